@@ -1,0 +1,153 @@
+#include "console/input.h"
+
+#include "console/backend.h"
+#include "console/screen.h"
+
+namespace {
+
+Backend& Be() { return *Console.backend; }
+
+void CheckSignal() {
+  int sig = Be().TakeSignal();
+  if (sig != 0 && Console.signalHandler) Console.signalHandler(sig);
+}
+
+// Microseconds until the next tick is due, for bounding a wait.
+int64_t MicrosToNextTick() {
+  if (!Console.tickHandler) return 50000;
+  double next = (Console.ticksDone + 1) / TicksPerSecond * 1e6;
+  int64_t due = Console.tickEpochMicros + static_cast<int64_t>(next) + 1;
+  int64_t left = due - Be().MonotonicMicros();
+  return left < 1 ? 1 : left;
+}
+
+bool TakeWaitingKey(PcKey& key) {
+  PumpTicks();
+  CheckSignal();
+  return Be().TakeKey(key);
+}
+
+}  // namespace
+
+void PumpTicks() {
+  if (!Console.tickHandler || !Console.backend) return;
+  int64_t elapsed = Be().MonotonicMicros() - Console.tickEpochMicros;
+  auto due = static_cast<int64_t>(elapsed / 1e6 * TicksPerSecond);
+  while (Console.ticksDone < due && Console.tickHandler) {
+    ++Console.ticksDone;
+    Console.tickHandler();
+  }
+}
+
+void PresentScreen() {
+  if (Console.backend) Be().Present(Console);
+}
+
+PcKey GetKey() {
+  if (Console.scanPending) {
+    Console.scanPending = false;
+    return Extended(Console.pendingScan);
+  }
+  if (Console.lookaheadFull) {
+    Console.lookaheadFull = false;
+    return Console.lookahead;
+  }
+  PcKey key;
+  for (;;) {
+    if (TakeWaitingKey(key)) return key;
+    PresentScreen();
+    int64_t wait = MicrosToNextTick();
+    if (wait > 50000) wait = 50000;
+    Be().WaitForInput(wait);
+  }
+}
+
+uint8_t ReadKey() {
+  if (Console.scanPending) {
+    Console.scanPending = false;
+    return Console.pendingScan;
+  }
+  PcKey key = GetKey();
+  if (key.extended()) {
+    Console.scanPending = true;
+    Console.pendingScan = key.scan;
+    return 0;
+  }
+  return key.ch;
+}
+
+bool KeyPressed() {
+  if (Console.scanPending || Console.lookaheadFull) return true;
+  PresentScreen();
+  if (TakeWaitingKey(Console.lookahead)) {
+    Console.lookaheadFull = true;
+    return true;
+  }
+  return false;
+}
+
+std::string ReadLine(int capacity) {
+  std::string line;
+  int startX = WhereX(), startY = WhereY();
+  for (;;) {
+    PcKey key = GetKey();
+    if (key.extended()) continue;
+    if (key.ch == '\r') break;
+    if (key.ch == 0x08) {
+      if (!line.empty()) {
+        line.pop_back();
+        GotoXY(startX + static_cast<int>(line.size()), startY);
+        WriteChar(' ');
+        GotoXY(startX + static_cast<int>(line.size()), startY);
+      }
+    } else if (key.ch == 0x1B) {
+      GotoXY(startX, startY);
+      for (size_t i = 0; i < line.size(); ++i) WriteChar(' ');
+      GotoXY(startX, startY);
+      line.clear();
+    } else if (key.ch >= 0x20 && static_cast<int>(line.size()) < capacity) {
+      line += static_cast<char>(key.ch);
+      WriteChar(static_cast<char>(key.ch));
+    }
+  }
+  WriteLine();
+  return line;
+}
+
+bool ReadNumber(uint16_t& value) {
+  std::string text = ReadLine(5);
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  size_t end = text.size();
+  while (end > i && text[end - 1] == ' ') --end;
+  if (i == end) return false;
+  unsigned long n = 0;
+  for (size_t k = i; k < end; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+    n = n * 10 + static_cast<unsigned long>(text[k] - '0');
+    if (n > 65535) return false;
+  }
+  value = static_cast<uint16_t>(n);
+  return true;
+}
+
+void WaitMilliseconds(int ms) {
+  int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
+  PresentScreen();
+  for (;;) {
+    PumpTicks();
+    CheckSignal();
+    int64_t left = until - Be().MonotonicMicros();
+    if (left <= 0) return;
+    int64_t step = MicrosToNextTick();
+    Be().WaitForInput(step < left ? step : left);
+  }
+}
+
+void InstallTickHandler(void (*handler)()) {
+  Console.tickHandler = handler;
+  Console.ticksDone = 0;
+  Console.tickEpochMicros = Console.backend ? Be().MonotonicMicros() : 0;
+}
+
+void RemoveTickHandler() { Console.tickHandler = nullptr; }

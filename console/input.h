@@ -1,0 +1,39 @@
+// Keys, line input and the tick pump.
+//
+// Every wait for a key, every key test and WaitMilliseconds run the installed
+// tick handler once for each timer tick (PC rate, 1193182/65536 per second)
+// that has come due on the backend's monotonic clock, and mirror the screen.
+// Nothing runs concurrently with the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/keys.h"
+
+constexpr double TicksPerSecond = 1193182.0 / 65536.0;
+
+// Read one key without echo: the character, or 0 and then the scan code on the
+// next call for an extended key. Waits for a key.
+uint8_t ReadKey();
+// Read one whole key (an extended key as ch 0 and its scan code).
+PcKey GetKey();
+// True when a key is waiting (does not wait).
+bool KeyPressed();
+
+// Line input with echo at the cursor: printable characters up to capacity,
+// Backspace erases, Escape erases the line, Enter ends it.
+std::string ReadLine(int capacity);
+// The same, read as an unsigned 16-bit number; false for input that is not one.
+bool ReadNumber(uint16_t& value);
+
+void WaitMilliseconds(int ms);
+
+// The timer-tick hook: handler runs once per due tick from now on.
+void InstallTickHandler(void (*handler)());
+void RemoveTickHandler();
+// Run the handler for every tick that has come due (called by the waits).
+void PumpTicks();
+
+// Mirror the virtual screen to the backend now.
+void PresentScreen();

@@ -1,0 +1,36 @@
+// The ways a run ends. Thrown from wherever the end happens and caught by the
+// program's entry point, which restores the terminal first.
+#pragma once
+
+#include <string>
+
+// A normal end with an exit status (quit, abandoned parameter screen, ...).
+struct ProgramExit {
+  int status = 0;
+};
+
+// An input/output error: "pdlog: runtime error N at OPERATION: FILE: REASON".
+struct RuntimeFailure {
+  int code = 0;
+  std::string operation;
+  std::string file;
+  std::string reason;
+  std::string Report() const;
+};
+
+// Run-time error numbers.
+namespace RtError {
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int AccessDenied = 5;
+constexpr int DiskRead = 100;
+constexpr int DiskWrite = 101;
+constexpr int InvalidNumeric = 106;
+}  // namespace RtError
+
+// Throws RuntimeFailure for the errno value err.
+[[noreturn]] void FailIo(int defaultCode, const std::string& operation, const std::string& file,
+                         int err);
+
+// Status with which the headless backend ends a run whose script is used up.
+constexpr int ScriptEndedStatus = 250;

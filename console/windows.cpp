@@ -1,0 +1,160 @@
+#include "console/windows.h"
+
+#include "console/input.h"
+
+WindowStackState WindowStack;
+
+const char SingleFrame[8] = {'\xDA', '\xC4', '\xBF', '\xB3', '\xB3', '\xC0', '\xC4', '\xD9'};
+const char DoubleFrame[8] = {'\xC9', '\xCD', '\xBB', '\xBA', '\xBA', '\xC8', '\xCD', '\xBC'};
+
+void ResetWindowStack() {
+  // Unlink iteratively so a deep stack cannot recurse in the destructors.
+  while (WindowStack.top) WindowStack.top = std::move(WindowStack.top->next);
+  WindowStack.depth = 0;
+}
+
+TextWindowState SaveWindowState() { return Console.window; }
+
+void RestoreWindowState(const TextWindowState& state) { Console.window = state; }
+
+void FrameWindow(const char frame[8], std::string_view title, uint8_t titleAttr,
+                 uint8_t frameAttr) {
+  TextWindowState& w = Console.window;
+  const int width = w.x2 - w.x1 + 1;
+  auto put = [&](int col, int row, char ch, uint8_t attr) {
+    PutCell(col, row, Cell{static_cast<uint8_t>(ch), attr});
+  };
+  put(w.x1, w.y1, frame[0], frameAttr);
+  for (int col = w.x1 + 1; col < w.x2; ++col) put(col, w.y1, frame[1], frameAttr);
+  put(w.x2, w.y1, frame[2], frameAttr);
+  for (int row = w.y1 + 1; row < w.y2; ++row) {
+    put(w.x1, row, frame[3], frameAttr);
+    put(w.x2, row, frame[4], frameAttr);
+  }
+  put(w.x1, w.y2, frame[5], frameAttr);
+  for (int col = w.x1 + 1; col < w.x2; ++col) put(col, w.y2, frame[6], frameAttr);
+  put(w.x2, w.y2, frame[7], frameAttr);
+
+  if (width > 2 && static_cast<int>(title.size()) > width - 2) title = title.substr(0, width - 2);
+  int start = (width - static_cast<int>(title.size())) / 2 + 1;
+  for (size_t i = 0; i < title.size(); ++i)
+    put(w.x1 + start - 1 + static_cast<int>(i), w.y1, title[i], titleAttr);
+
+  uint8_t attr = w.attr;
+  SetWindow(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
+  w.attr = attr;
+}
+
+void UnframeWindow() {
+  TextWindowState& w = Console.window;
+  uint8_t attr = w.attr;
+  SetWindow(w.x1 - 1, w.y1 - 1, w.x2 + 1, w.y2 + 1);
+  w.attr = attr;
+}
+
+std::vector<Cell> CopyWindowCells() {
+  const TextWindowState& w = Console.window;
+  std::vector<Cell> cells;
+  cells.reserve((w.x2 - w.x1 + 1) * (w.y2 - w.y1 + 1));
+  for (int row = w.y1; row <= w.y2; ++row)
+    for (int col = w.x1; col <= w.x2; ++col) cells.push_back(ReadCell(col, row));
+  return cells;
+}
+
+void RestoreWindowCells(const std::vector<Cell>& cells) {
+  const TextWindowState& w = Console.window;
+  size_t i = 0;
+  for (int row = w.y1; row <= w.y2; ++row)
+    for (int col = w.x1; col <= w.x2 && i < cells.size(); ++col) PutCell(col, row, cells[i++]);
+}
+
+void ReframeTopWindow(bool active) {
+  WindowNode* top = WindowStack.top.get();
+  if (!top) return;
+  UnframeWindow();
+  if (active)
+    FrameWindow(DoubleFrame, top->title, top->titleAttr, top->frameAttr);
+  else
+    FrameWindow(SingleFrame, top->title, top->frameAttr, top->frameAttr);
+}
+
+void OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr,
+                uint8_t frameAttr) {
+  if (title.size() > 63) title = title.substr(0, 63);
+  ReframeTopWindow(false);
+  auto node = std::make_unique<WindowNode>();
+  node->saved = SaveWindowState();
+  node->title = std::string(title);
+  node->titleAttr = titleAttr;
+  node->frameAttr = frameAttr;
+  SetWindow(x1, y1, x2, y2);
+  node->contents = CopyWindowCells();
+  FrameWindow(DoubleFrame, node->title, titleAttr, frameAttr);
+  node->next = std::move(WindowStack.top);
+  WindowStack.top = std::move(node);
+  ++WindowStack.depth;
+}
+
+void CloseWindow() {
+  if (!WindowStack.top) return;
+  std::unique_ptr<WindowNode> node = std::move(WindowStack.top);
+  UnframeWindow();
+  RestoreWindowCells(node->contents);
+  RestoreWindowState(node->saved);
+  WindowStack.top = std::move(node->next);
+  --WindowStack.depth;
+  ReframeTopWindow(true);
+  // ReframeTopWindow works on the current window, which is the caller's again:
+  // the lower window's inside when windows are nested.
+}
+
+void FlushKeyboard() {
+  while (KeyPressed()) GetKey();
+}
+
+void DrawDoubleBox(int x1, int y1, int x2, int y2, int colour) {
+  TextColor(colour);
+  GotoXY(x1, y1);
+  WriteChar('\xC9');
+  for (int x = x1 + 1; x < x2; ++x) WriteChar('\xCD');
+  WriteChar('\xBB');
+  for (int y = y1 + 1; y < y2; ++y) {
+    GotoXY(x2, y);
+    WriteChar('\xBA');
+  }
+  GotoXY(x2, y2);
+  WriteChar('\xBC');
+  GotoXY(x1, y2);
+  WriteChar('\xC8');
+  for (int x = x1 + 1; x < x2; ++x) WriteChar('\xCD');
+  for (int y = y1 + 1; y < y2; ++y) {
+    GotoXY(x1, y);
+    WriteChar('\xBA');
+  }
+}
+
+void WriteField(int x, int y, int width, std::string_view text) {
+  GotoXY(x, y);
+  for (int i = 0; i <= width; ++i) WriteChar(' ');
+  GotoXY(x, y);
+  WriteText(text);
+}
+
+std::string RemoveChar(std::string_view text, char c) {
+  std::string out;
+  for (char ch : text)
+    if (ch != c) out += ch;
+  return out;
+}
+
+std::string UpperCaseText(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+void SetOverwriteCursor() { SetCursorShape(CursorShape::Overwrite); }
+void SetInsertCursor() { SetCursorShape(CursorShape::Insert); }
+void SetPointsCursor() { SetCursorShape(CursorShape::Points); }
+void HideCursor() { SetCursorShape(CursorShape::Hidden); }

@@ -1,0 +1,23 @@
+// The program's clock: the system clock in UTC plus a correction that the
+// clock dialog sets (the system clock itself is never changed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct UtcTime {
+  int year, month, day, hour, minute, second;
+};
+
+int64_t ProgramUtcSeconds();
+UtcTime ProgramUtcNow();
+
+std::string QsoDateText();  // DDMMYY
+std::string QsoTimeText();  // HHMM
+std::string ClockText();    // HH:MM:SS
+std::string BcdByteText(uint8_t b);
+
+// Move the program's clock so that it now reads the given time of day
+// (seconds 0) or date; false, and nothing changed, for an impossible value.
+bool SetProgramTime(int hours, int minutes);
+bool SetProgramDate(int year, int month, int day);

@@ -1,0 +1,12 @@
+// The .LOG file as a whole: QSOs 1..NewQsoNr-1 as 61-byte records.
+#pragma once
+
+#include <string>
+
+// The bytes of QSOs 1..NewQsoNr-1 in order.
+std::string LogFileBytes();
+// Rewrite the contest's .LOG (or a copy at path) from memory, safely.
+void RewriteLogFile(const std::string& path);
+// A damaged .LOG read at start-up is copied to ContestName + ".LOG.BAD" once,
+// before the first write changes it.
+void PreserveDamagedLog();

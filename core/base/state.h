@@ -1,0 +1,88 @@
+// State shared across the program's parts: the contest log, the entry
+// cycle's position, the field editors' flags, the clock and the contest
+// parameters. Each part's state is one struct with one global instance, so a
+// test (or a new run) can start from a fresh one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/qso_record.h"
+
+constexpr uint16_t MaxLogCapacity = 1800;
+
+// Slots 1..LogCapacity; QSOs 1..NewQsoNr-1 are logged, NewQsoNr is the new-QSO line.
+struct ContestLog {
+  uint16_t LogCapacity = 0;
+  uint16_t NewQsoNr = 1;
+  uint16_t CurrentQsoNr = 1;
+  std::vector<std::unique_ptr<QsoRecord>> slots;  // index 0 unused
+  // A .LOG whose length was not a multiple of a record: keep the original as
+  // .LOG.BAD before the file is first rewritten.
+  bool damagedFileKept = true;
+  // Messages from loading, shown on the logging screen.
+  uint32_t ignoredBytes = 0;
+  uint32_t recordsLeftOut = 0;
+};
+extern ContestLog Log;
+
+QsoRecord& Slot(uint16_t k);
+bool SlotExists(uint16_t k);
+
+// The entry cycle's position and the contest's file names.
+struct EntryState {
+  uint8_t EntryRow = 1;
+  uint8_t EditorExit = 255;
+  bool DupeFlag = false;
+  uint8_t CurrentBand = 4;
+  std::string ContestName;
+  std::string ParFileName;
+  std::string LogFileName;
+};
+extern EntryState Entry;
+
+// The field editors' shared state.
+struct EditorState {
+  uint8_t FieldCursor = 1;
+  bool InsertMode = false;
+  bool CallChanged = false;
+};
+extern EditorState Editor;
+
+// Put back the editing cursor after hiding it or showing the points cursor.
+void RestoreEditingCursor();
+
+// Clock display and operating-time counting.
+struct ClockState {
+  uint16_t DisplayTicks = 0;
+  bool ClockCounting = true;
+  int64_t CorrectionSeconds = 0;  // the program's clock minus the system clock
+};
+extern ClockState Clock;
+
+// The station's particulars, kept in the .PAR file.
+struct ContestParams {
+  std::string StationCall;      // capacity 35
+  std::string OwnPrefix;        // capacity 5
+  std::string OperatorName;     // capacity 35
+  std::string HomeAddress;      // capacity 35
+  std::string PortableAddress;  // capacity 35
+  int32_t OperatingTicks = 0;
+};
+extern ContestParams Params;
+
+// Settings of this run from the command line.
+struct RunOptions {
+  std::string archiveDir;  // --archive DIR, stands in for drive A:
+  std::string contestArg;  // CONTEST, already upper-cased and cut to 8; empty when absent
+};
+extern RunOptions Options;
+
+constexpr const char* VersionText = "1.2\xE1";
+constexpr const char* PrefixFileName = "PFXWRLD.DAT";
+constexpr const char* StationDbFileName = "ZI_VUVU.DAT";
+
+// Reset the state of this file's structs.
+void ResetBaseState();

@@ -1,0 +1,20 @@
+#include "console/screen.h"
+#include "console/windows.h"
+#include "core/base/state.h"
+#include "core/program.h"
+#include "scoring/multipliers.h"
+#include "scoring/prefix_table.h"
+#include "scoring/station_db.h"
+#include "scoring/statistics.h"
+#include "utility/line_editor.h"
+
+void ResetProgramState() {
+  ResetConsole();
+  ResetWindowStack();
+  ResetBaseState();
+  ResetPrefixTable();
+  ResetScoring();
+  ResetStats();
+  ResetStationDb();
+  ResetLineEditor();
+}

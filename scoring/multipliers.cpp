@@ -1,0 +1,5 @@
+#include "scoring/multipliers.h"
+
+ScoringState Scoring;
+
+void ResetScoring() { Scoring = ScoringState{}; }

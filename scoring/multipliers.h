@@ -1,0 +1,36 @@
+// Multipliers and points per band: countries and Portuguese districts, each
+// counting once per band on 80..10 m.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int MultKeysPerBand = 250;
+
+struct ScoringState {
+  // Index 1..6 by BandIndex; index 0 unused.
+  std::array<std::array<std::string, MultKeysPerBand>, 7> BandMultList{};
+  std::array<uint8_t, 7> BandMultCount{};
+  std::array<bool, 7> BandNeedsDxcc{};
+  std::array<uint16_t, 7> BandQsoCount{};
+  std::array<int32_t, 7> BandPoints{};
+};
+extern ScoringState Scoring;
+
+void ResetScoring();
+
+extern const char* const DistrictAbbrev[21];  // 1..20
+extern const char* const DistrictName[21];    // 1..20
+
+void CheckNeededBands(std::string_view dxcc);
+bool IsNewDxccOnBand(uint16_t n, std::string_view dxcc, bool add);
+// Empties QSO n's DIST; when nrr is exactly a district abbreviation that is
+// new on QSO n's band, registers it and sets DIST (shown on the entry row
+// when n is CurrentQsoNr and show is set).
+bool IsNewDistrictOnBand(uint16_t n, std::string_view nrr, bool show);
+void RecomputeScoring(uint16_t edited);
+bool IsSerialNumber(std::string_view nrr);
+// True when nrr is exactly one of the 20 abbreviations.
+bool IsDistrictAbbrev(std::string_view nrr);

@@ -1,0 +1,5 @@
+#include "scoring/prefix_table.h"
+
+PrefixTableState PrefixTable;
+
+void ResetPrefixTable() { PrefixTable = PrefixTableState{}; }

@@ -1,0 +1,43 @@
+// The country prefix table read from PFXWRLD.DAT: prefix -> DXCC text and points.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct PrefixEntry {
+  char pointsDigit = '0';  // '0'..'6'
+  std::string DXCC;        // exactly 5 characters, trailing blanks kept
+  std::string prefix;      // at most 9 characters
+};
+
+constexpr size_t MaxPrefixEntries = 3300;
+
+struct PrefixTableState {
+  std::vector<PrefixEntry> entries;  // in file order; the lowest number wins
+  uint32_t leftOut = 0;              // entries beyond MaxPrefixEntries
+  // prefix -> index of its first entry; gives exactly the linear search's result
+  std::unordered_map<std::string, uint32_t> firstByPrefix;
+};
+extern PrefixTableState PrefixTable;
+
+void ResetPrefixTable();
+
+// Fill the table from the lines of a prefix file; lines holding "##" are
+// passed to show (from their 4th character). Replaces the current table.
+void ParsePrefixLines(const std::vector<std::string>& lines, void (*show)(std::string_view));
+
+// Read PFXWRLD.DAT from the current directory, write its "##" lines and the
+// count line at the cursor, wait for a key and drop every pending key.
+void LoadPrefixTable();
+
+// DXCC text (blanks kept, at most 6) and points of a call; empty and 0 when
+// no prefix matches. A country equal to OwnPrefix scores 0.
+void LookupCountry(std::string_view call, std::string& dxcc, uint8_t& points);
+// The same by the plain linear search over the entries (reference for tests).
+void LookupCountryLinear(std::string_view call, std::string& dxcc, uint8_t& points);
+
+// The part of a portable call that is looked up.
+std::string ReducePortableCall(std::string_view call);

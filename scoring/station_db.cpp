@@ -1,0 +1,5 @@
+#include "scoring/station_db.h"
+
+StationDbState StationDb;
+
+void ResetStationDb() { StationDb = StationDbState{}; }

@@ -1,0 +1,5 @@
+#include "scoring/statistics.h"
+
+StatsState Stats;
+
+void ResetStats() { Stats = StatsState{}; }

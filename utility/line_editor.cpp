@@ -1,0 +1,5 @@
+#include "utility/line_editor.h"
+
+LineEditorState LineEditor;
+
+void ResetLineEditor() { LineEditor = LineEditorState{}; }
