@@ -13,9 +13,9 @@ build:
 
 # Start pdlog in demo/, a contest directory with the shipped prefix table.
 run: build
-	mkdir -p demo
+	mkdir -p demo/archive
 	cp -n data/PFXWRLD.DAT demo/ 2>/dev/null || true
-	cd demo && ../$(BUILD)/pdlog --archive . DEMO
+	cd demo && ../$(BUILD)/pdlog --archive archive DEMO
 
 test: test-plain test-asan
 

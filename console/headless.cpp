@@ -44,7 +44,7 @@ int HeadlessBackend::TakeSignal() {
 }
 
 void HeadlessBackend::WaitForInput(int64_t maxMicros) {
-  if (events.empty()) throw ProgramExit{ScriptEndedStatus};
+  if (events.empty()) throw ProgramExit{ScriptEndedStatus, {}};
   int64_t target = nowMicros + maxMicros;
   int64_t next = events.front().atMicros;
   if (next > nowMicros && next < target) target = next;

@@ -7,6 +7,7 @@
 // A normal end with an exit status (quit, abandoned parameter screen, ...).
 struct ProgramExit {
   int status = 0;
+  std::string message;  // a line for stderr once the terminal is restored
 };
 
 // An input/output error: "pdlog: runtime error N at OPERATION: FILE: REASON".

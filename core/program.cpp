@@ -1,0 +1,120 @@
+#include "core/program.h"
+
+#include <new>
+
+#include "console/input.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "core/base/state.h"
+#include "core/entry_cycle.h"
+#include "scoring/prefix_converter.h"
+#include "utility/params.h"
+#include "utility/quit.h"
+
+namespace {
+
+const char Usage[] =
+    "usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n"
+    "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
+    "\n"
+    "Full-screen logger for the Portugal Day DX Contest (WW users, SOMB SSB).\n"
+    "Run it in the contest directory, which holds PFXWRLD.DAT. CONTEST names the\n"
+    "contest's files (CONTEST.LOG, CONTEST.PAR, ...); without it the known contests\n"
+    "are listed and a name is asked for.\n"
+    "  --archive DIR   Ctrl-Enter copies the .LOG and .PAR files into DIR\n"
+    "\n"
+    "Keys of the logging screen (what to press in a terminal):\n"
+    "  Enter               accept the field          Tab / Space   back / jump field\n"
+    "  Backspace, Del      delete                    Left Right Home End  move in the field\n"
+    "  Alt-I (Esc i)       insert / overwrite        Alt-X (Esc x) quit\n"
+    "  Up, Down            line up / down            PgUp, PgDn    page up / down\n"
+    "  Ctrl-Home, Ctrl-End scroll to first / new     Alt-B, Alt-E  first / last page\n"
+    "  Alt-1 (Esc 1)       jump to a QSO number      Ins           dupe check\n"
+    "  Alt-F1, Alt-F2      band up / down            Ctrl-P        points of a logged QSO\n"
+    "  Alt-F8, Alt-W, F11  wipe the new QSO          Alt-T         set the clock\n"
+    "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
+    "Alt-letter can be typed as Escape followed by the letter.\n"
+    "Command words in the CALL field: QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG\n"
+    "DBASE LOG/RES MEM\n";
+
+void OnSignal(int sig) {
+  // A signal before the contest's files were read has nothing to save, and
+  // saving then would write an empty log over a real one.
+  if (ContestOpen()) SaveContestFiles();
+  throw ProgramExit{128 + sig, "pdlog: ended by signal " + std::to_string(sig) +
+                                   (ContestOpen() ? ", contest files saved" : "")};
+}
+
+}  // namespace
+
+int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options = RunOptions{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help") {
+      out << Usage;
+      return 0;
+    }
+    if (a == "--version") {
+      out << "pdlog " << VersionText << "\n";
+      return 0;
+    }
+    if (a == "--archive" || a == "--make-prefix-table") {
+      if (i + 1 >= args.size()) {
+        err << "pdlog: " << a << " needs an argument\n" << Usage;
+        return 2;
+      }
+      if (a == "--make-prefix-table") return MakePrefixTable(args[i + 1], out, err);
+      Options.archiveDir = args[++i];
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-') {
+      err << "pdlog: unknown option " << a << "\n" << Usage;
+      return 2;
+    }
+    if (!Options.contestArg.empty()) {
+      err << "pdlog: only one contest name may be given\n";
+      return 2;
+    }
+    std::string name = UpperCaseText(a).substr(0, 8);
+    if (!IsValidContestName(name)) {
+      err << "pdlog: invalid contest name '" << a
+          << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
+             "punctuation)\n";
+      return 2;
+    }
+    Options.contestArg = name;
+  }
+  return -1;
+}
+
+int RunProgram(Backend& backend, std::ostream& err) {
+  const RunOptions options = Options;
+  Console.backend = &backend;
+  ResetProgramState();
+  Options = options;
+  Console.signalHandler = OnSignal;
+
+  int status = 0;
+  std::string report;
+  try {
+    backend.Begin();
+    StartUp();
+    EntryCycle();
+  } catch (const ProgramExit& end) {
+    status = end.status;
+    report = end.message;
+  } catch (const RuntimeFailure& failure) {
+    status = failure.code;
+    report = failure.Report();
+  } catch (const std::bad_alloc&) {
+    status = 203;
+    report = "pdlog: runtime error 203: out of memory";
+  }
+  RemoveTickHandler();
+  Console.signalHandler = nullptr;
+  backend.End();
+  if (!report.empty()) err << report << "\n";
+  return status;
+}

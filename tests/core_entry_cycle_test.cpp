@@ -1,0 +1,296 @@
+// Whole runs of the program on the headless backend: start-up, typed QSOs,
+// the .LOG bytes and the screen cells.
+#include <gtest/gtest.h>
+
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "core/base/state.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+// Screen text of log-window row r (1..11) at log-window columns from..to.
+std::string LogRow(int r, int from, int to) { return Row(6 + r, from + 1, to + 1); }
+
+class EntryCycleTest : public ProgramTest {};
+
+TEST_F(EntryCycleTest, TypedQsosAreStampedStoredAndShownAtTheirColumns) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("dl1abc", "7");                                   // Enter path, serial padded
+  keys.Type("k1abc").Press(Key::Space).Type("12").Press(Key::Enter);  // Space goes to NRR
+  keys.Pause(60000);
+  keys.Type("g3xyz").Press(Key::Tab);  // Tab goes to RR
+  keys.Press(Key::Enter).Type("123").Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 3u);
+  struct Expect {
+    const char *nr, *date, *utc, *call, *nrr, *dxcc;
+    int p;
+  } expected[] = {
+      {"   1", "140626", "1200", "DL1ABC", "007", "DL   ", 3},
+      {"   2", "140626", "1200", "K1ABC", "012", "K    ", 3},
+      {"   3", "140626", "1201", "G3XYZ", "123", "G    ", 3},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(log[i].NR.view(), expected[i].nr);
+    EXPECT_EQ(log[i].DATE.view(), expected[i].date);
+    EXPECT_EQ(log[i].UTC.view(), expected[i].utc);
+    EXPECT_EQ(log[i].BAND.view(), "20 ");
+    EXPECT_EQ(log[i].CALL.view(), expected[i].call);
+    EXPECT_EQ(log[i].RS.view(), "59");
+    EXPECT_EQ(log[i].RR.view(), "59");
+    EXPECT_EQ(log[i].NRR.view(), expected[i].nrr);
+    EXPECT_EQ(log[i].DXCC.view(), expected[i].dxcc);
+    EXPECT_EQ(log[i].P, expected[i].p);
+  }
+  // Byte layout of the first record: length-prefixed fields at fixed offsets.
+  std::string bytes = ReadFile("TEST.LOG");
+  ASSERT_EQ(bytes.size(), 3 * QsoRecordSize);
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x04   1", 5));
+  EXPECT_EQ(bytes.substr(21, 7), std::string("\x06" "DL1ABC", 7));
+  EXPECT_EQ(bytes.substr(44, 4), std::string("\x03" "007", 4));
+  EXPECT_EQ(bytes[60], 3);
+
+  // The lines at the columns of the log window.
+  EXPECT_EQ(LogRow(1, 4, 7), "   1");
+  EXPECT_EQ(LogRow(1, 9, 12), "1200");
+  EXPECT_EQ(LogRow(1, 14, 19), "DL1ABC");
+  EXPECT_EQ(LogRow(1, 29, 31), "20 ");
+  EXPECT_EQ(LogRow(1, 32, 33), "59");
+  EXPECT_EQ(LogRow(1, 36, 37), "59");
+  EXPECT_EQ(LogRow(1, 39, 41), "007");
+  EXPECT_EQ(LogRow(1, 44, 44), "3");
+  EXPECT_EQ(LogRow(1, 46, 50), "DL   ");
+  EXPECT_EQ(LogRow(3, 9, 12), "1201");
+  // The new-QSO line waits on row 4 with its number and presets.
+  EXPECT_EQ(LogRow(4, 4, 7), "   4");
+  EXPECT_EQ(LogRow(4, 32, 33), "59");
+  EXPECT_EQ(Log.NewQsoNr, 4);
+  EXPECT_EQ(Entry.EntryRow, 4);
+}
+
+TEST_F(EntryCycleTest, LoggingScreenHasItsTitleRowAndHeader) {
+  WriteParFile();
+  PassStartUp();
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  const std::string title =
+      "NR\xCD\xCDUTC\xCD\xCD\xCD\xCD" "CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD" "BAN\xCDRS\xCD\xCDRR"
+      "\xCDNRR\xCD\xCDP\xCD" "DXCC\xCD\xCD\xCD" "DISTR";
+  EXPECT_EQ(Row(6, 6, 58), title);
+  EXPECT_EQ(ReadCell(6, 6).attr & 0x0F, 11);
+  EXPECT_EQ(ReadCell(8, 6).attr & 0x0F, 7);
+  EXPECT_EQ(Row(6, 1, 1), "\xC9");
+  EXPECT_EQ(Row(3, 10, 52), "PORTUGAL DAY DX CONTEST (WW USERS) ver 1.2\xE1");
+  EXPECT_EQ(Row(4, 7, 24), "F I L E   :   TEST");
+  EXPECT_EQ(Row(5, 7, 25), "C A L L   :   F1XYZ");
+  EXPECT_EQ(Row(4, 32, 49), "CLASS   : SOMB SSB");
+  EXPECT_EQ(Row(5, 32, 43), "DBASE   : ON");
+  EXPECT_EQ(Row(5, 48, 58), " \xDA\xC4MULTIP\xC4\xBF");
+  EXPECT_EQ(Row(1, 62, 68), " TIME -");
+  EXPECT_EQ(Row(24, 62, 77), "    Alt-H   HELP");
+  EXPECT_EQ(ReadCell(30, 3).attr, 15 + 16 * 4);   // header: white on red
+  EXPECT_EQ(ReadCell(10, 10).attr, 15 + 16 * 2);  // log window: white on green
+  EXPECT_EQ(ReadCell(62, 1).attr >> 4, 3);        // clock box on cyan
+}
+
+struct EditCase {
+  const char* name;
+  std::vector<PcKey> keys;
+  const char* call;
+};
+
+PcKey Ch(char c) { return Ordinary(static_cast<uint8_t>(c)); }
+
+std::vector<PcKey> Text(const std::string& s, std::vector<PcKey> tail = {}) {
+  std::vector<PcKey> keys;
+  for (char c : s) keys.push_back(Ch(c));
+  keys.insert(keys.end(), tail.begin(), tail.end());
+  return keys;
+}
+
+class CallEditTest : public ProgramTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(CallEditTest, KeysEditTheCallInPlace) {
+  WriteParFile();
+  PassStartUp();
+  for (const PcKey& k : GetParam().keys) keys.Press(k);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Slot(1).CALL.view(), GetParam().call);
+  EXPECT_EQ(LogRow(1, 14, 27), (std::string(GetParam().call) + "              ").substr(0, 14));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CallEditTest,
+    ::testing::Values(
+        EditCase{"HyphenBecomesSlash", Text("qq1ab-p"), "QQ1AB/P"},
+        EditCase{"FifteenthCharacterRefused", Text("ABCDEFGHIJKLMNO"), "ABCDEFGHIJKLMN"},
+        EditCase{"OverwriteReplacesAtCursor", Text("DL1ABC", {Extended(Key::Home), Ch('X')}),
+                 "XL1ABC"},
+        EditCase{"InsertModeInserts",
+                 Text("DL1ABC", {Extended(Key::Home), Extended(Key::AltI), Ch('X')}), "XDL1ABC"},
+        EditCase{"BackspaceRemovesTheLastCharacter",
+                 Text("DL1ABC", {Extended(Key::Left), Extended(Key::Left), Ch(Key::Backspace)}),
+                 "DL1AB"},
+        EditCase{"DelRemovesAtCursor", Text("DL1ABC", {Extended(Key::Home), Extended(Key::Del)}),
+                 "L1ABC"},
+        EditCase{"EndAppends", Text("DL1ABC", {Extended(Key::Home), Extended(Key::End), Ch('X')}),
+                 "DL1ABCX"},
+        EditCase{"OutsideTheSetIgnored", Text("DL1.A,B*C"), "DL1ABC"},
+        EditCase{"F11Wipes", Text("DL1ABC", {Extended(Key::F11)}), ""},
+        EditCase{"AltWWipes", Text("DL1ABC", {Extended(Key::AltW)}), ""},
+        EditCase{"AltF8Wipes", Text("DL1ABC", {Extended(Key::AltF8)}), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntryCycleTest, ReportFieldStartsOnItsSecondCharacter) {
+  WriteParFile();
+  PassStartUp();
+  keys.Type("DL1ABC").Press(Key::Enter);
+  keys.Type("7");  // RS 59 -> 57
+  keys.Press(Key::Enter);
+  // RR: Right to the end, 9 appended, back onto the second character, insert 7.
+  keys.Ext(Key::Right).Type("9").Ext(Key::Left).Ext(Key::Left).Ext(Key::AltI).Type("7");
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Slot(1).RS.view(), "57");
+  EXPECT_EQ(Slot(1).RR.view(), "579");
+  EXPECT_EQ(Console.cursorShape, CursorShape::Insert);
+}
+
+TEST_F(EntryCycleTest, NrrChecks) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("CT1ABC", "LX");
+  TypeQso("CT1XYZ", "XX");  // refused: emptied and asked again
+  keys.Type("5").Press(Key::Enter);
+  TypeQso("CT4ZZZ", "LXA");  // not exactly a district: refused as well
+  keys.Press('+');           // '+' accepts the emptied field
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].NRR.view(), "LX");
+  EXPECT_EQ(log[0].DIST.view(), "LX_");
+  EXPECT_EQ(log[1].NRR.view(), "005");
+  EXPECT_EQ(log[2].NRR.view(), "");
+}
+
+TEST_F(EntryCycleTest, CommandWordRunsAndLeavesTheLineEmpty) {
+  WriteParFile();
+  PassStartUp();
+  keys.Type("MEM").Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Log.NewQsoNr, 1);
+  EXPECT_EQ(Slot(1).CALL.view(), "");
+  EXPECT_FALSE(Exists("TEST.LOG"));
+  EXPECT_NE(Row(25).find("Memory available for 1800 QSO`s"), std::string::npos) << Row(25);
+}
+
+TEST_F(EntryCycleTest, RestartShowsTheLogTailAndGoesOnNumbering) {
+  WriteParFile();
+  PassStartUp();
+  for (const char* call : {"DL1AA", "DL1BB", "DL1CC"}) TypeQso(call, "1");
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+
+  keys.events.clear();
+  PassStartUp();
+  TypeQso("F5XYZ", "2");
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[3].NR.view(), "   4");
+  EXPECT_EQ(LogRow(1, 14, 18), "DL1AA");
+  EXPECT_EQ(LogRow(4, 14, 18), "F5XYZ");
+  EXPECT_EQ(LogRow(5, 4, 7), "   5");
+}
+
+TEST_F(EntryCycleTest, LongLogTailLeavesTheLastRowEmpty) {
+  WriteParFile();
+  std::string bytes;
+  for (int k = 1; k <= 25; ++k) {
+    QsoRecord q;
+    q.NR = QsoNumberText(k);
+    q.BAND = k == 25 ? "40 " : "20 ";
+    q.CALL = "DL" + std::to_string(k) + "AB";
+    q.RS = "59";
+    q.RR = "59";
+    QsoBytes r = SerializeQso(q);
+    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+  }
+  WriteFile("TEST.LOG", bytes);
+  PassStartUp();
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(LogRow(1, 4, 7), "  17");
+  EXPECT_EQ(LogRow(9, 4, 7), "  25");
+  EXPECT_EQ(LogRow(10, 4, 7), "  26");
+  EXPECT_EQ(LogRow(10, 29, 31), "40 ");  // new QSOs go on the band of the last one
+  EXPECT_EQ(LogRow(11, 1, 59), std::string(59, ' '));
+  EXPECT_EQ(Entry.EntryRow, 10);
+}
+
+TEST_F(EntryCycleTest, FinishingOnTheLastRowScrollsTheWindow) {
+  WriteParFile();
+  PassStartUp();
+  for (int k = 1; k <= 12; ++k) TypeQso("DL" + std::to_string(k) + "X", "1");
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Entry.EntryRow, 11);
+  EXPECT_EQ(LogRow(10, 4, 7), "  12");
+  EXPECT_EQ(LogRow(11, 4, 7), "  13");
+  EXPECT_EQ(LogRow(1, 4, 7), "   3");
+}
+
+TEST_F(EntryCycleTest, ClockFaceAdvancesWhileWaitingForAKey) {
+  WriteParFile("TEST", 1000);
+  PassStartUp();
+  keys.Pause(5000).Ext(Key::Left);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Row(1, 71, 78), "12:00:04");
+  EXPECT_EQ(Params.OperatingTicks, 1000 + 91);
+}
+
+TEST_F(EntryCycleTest, MissingPrefixTableEndsTheRunBeforeTheName) {
+  WriteFile("PFXWRLD.DAT", "");
+  std::remove("PFXWRLD.DAT");
+  Options = RunOptions{};
+  EXPECT_EQ(RunProgram(keys, err), 0);
+  EXPECT_EQ(err.str(), "File PFXWRLD.DAT missing program aborted...\n");
+  EXPECT_EQ(Row(1, 1, 44), "File PFXWRLD.DAT missing program aborted...");
+}
+
+TEST_F(EntryCycleTest, FullLogRefusesAFurtherQsoAndOverwritesNothing) {
+  WriteParFile();
+  QsoRecord q;
+  q.BAND = "20 ";
+  q.CALL = "DL1ABC";
+  QsoBytes r = SerializeQso(q);
+  std::string bytes;
+  for (int k = 0; k < 1800; ++k) bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+  WriteFile("TEST.LOG", bytes);
+  PassStartUp();
+  TypeQso("F5XYZ", "1");
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(ReadFile("TEST.LOG"), bytes);
+  EXPECT_NE(Row(19).find("LOG FULL"), std::string::npos) << Row(19);
+  EXPECT_EQ(Log.NewQsoNr, 1801);
+}
+
+TEST_F(EntryCycleTest, DamagedLogLoadsWholeRecordsAndKeepsTheOriginal) {
+  WriteParFile();
+  QsoRecord q;
+  q.NR = QsoNumberText(1);
+  q.BAND = "20 ";
+  q.CALL = "DL1ABC";
+  QsoBytes r = SerializeQso(q);
+  std::string original(reinterpret_cast<const char*>(r.data()), r.size());
+  original += std::string(17, 'x');
+  WriteFile("TEST.LOG", original);
+  PassStartUp();
+  TypeQso("F5XYZ", "1");
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(ReadFile("TEST.LOG.BAD"), original);
+  EXPECT_EQ(ReadLogFile().size(), 2u);
+  EXPECT_EQ(ReadFile("TEST.LOG").size(), 2 * QsoRecordSize);
+}
+
+}  // namespace

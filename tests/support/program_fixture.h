@@ -1,0 +1,30 @@
+// Whole-program tests: a contest directory with a small prefix table, the
+// program run in-process on the headless backend, and readers for its files.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "core/base/qso_record.h"
+#include "tests/support/test_env.h"
+
+// A small prefix table: DL (3), CT (6), K (3), F (3), own-country tests use DL.
+extern const char* const SmallPrefixTable;
+
+class ProgramTest : public TempDirTest {
+ protected:
+  // Run the program with CONTEST as the contest name (empty: none given).
+  int Run(const std::string& contest = "TEST");
+  // Keys of the start-up: any key after the prefix table, Enter twice in the clock dialog.
+  void PassStartUp();
+  // A new QSO typed the plain way: call, Enter, Enter, Enter, nrr, Enter.
+  void TypeQso(const std::string& call, const std::string& nrr);
+  // A .PAR file so that no parameter screen is shown.
+  void WriteParFile(const std::string& contest = "TEST", int ticks = 0);
+
+  std::vector<QsoRecord> ReadLogFile(const std::string& name = "TEST.LOG");
+
+  std::ostringstream err;
+};
