@@ -1,6 +1,5 @@
 #include "console/headless.h"
 
-#include "console/program_end.h"
 
 HeadlessBackend& HeadlessBackend::Type(std::string_view text) {
   for (char c : text) Press(static_cast<uint8_t>(c));
@@ -44,10 +43,11 @@ int HeadlessBackend::TakeSignal() {
 }
 
 void HeadlessBackend::WaitForInput(int64_t maxMicros) {
-  if (events.empty()) throw ProgramExit{ScriptEndedStatus, {}};
   int64_t target = nowMicros + maxMicros;
-  int64_t next = events.front().atMicros;
-  if (next > nowMicros && next < target) target = next;
+  if (!events.empty()) {
+    int64_t next = events.front().atMicros;
+    if (next > nowMicros && next < target) target = next;
+  }
   nowMicros = target;
   if (scriptMicros < nowMicros) scriptMicros = nowMicros;
 }

@@ -39,5 +39,6 @@ struct HeadlessBackend : Backend {
   int64_t MonotonicMicros() override { return nowMicros; }
   int64_t SystemUtcSeconds() override { return utcEpochSeconds + nowMicros / 1000000; }
   int TakeSignal() override;
+  bool InputExhausted() override { return events.empty(); }
   void Present(const ConsoleState&) override { ++presents; }
 };

@@ -1,6 +1,7 @@
 #include "console/input.h"
 
 #include "console/backend.h"
+#include "console/program_end.h"
 #include "console/screen.h"
 
 namespace {
@@ -55,6 +56,7 @@ PcKey GetKey() {
   PcKey key;
   for (;;) {
     if (TakeWaitingKey(key)) return key;
+    if (Be().InputExhausted()) throw ProgramExit{ScriptEndedStatus, {}};
     PresentScreen();
     int64_t wait = MicrosToNextTick();
     if (wait > 50000) wait = 50000;

@@ -5,6 +5,7 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/base/state.h"
+#include "core/program.h"
 #include "tests/support/program_fixture.h"
 
 namespace {

@@ -1,0 +1,84 @@
+#include "console/input.h"
+
+#include <gtest/gtest.h>
+
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using InputTest = TempDirTest;
+
+TEST_F(InputTest, ReadLineEchoesAndEditsUpToItsCapacity) {
+  SetWindow(1, 1, 80, 25);
+  GotoXY(5, 3);
+  keys.Type("abcX").Press(Key::Backspace).Type("defghijk").Press(Key::Enter);
+  EXPECT_EQ(ReadLine(8), "abcdefgh");
+  EXPECT_EQ(Row(3, 5, 14), "abcdefgh  ");
+  EXPECT_EQ(WhereY(), 4);  // Enter ends the line
+
+  GotoXY(5, 6);
+  keys.Type("wrong").Press(Key::Escape).Type("ok").Press(Key::Enter);
+  EXPECT_EQ(ReadLine(8), "ok");
+  EXPECT_EQ(Row(6, 5, 10), "ok    ");
+}
+
+TEST_F(InputTest, ReadNumberGivesAnErrorResultForNonNumbers) {
+  struct Case {
+    const char* typed;
+    bool ok;
+    uint16_t value;
+  } cases[] = {{"12", true, 12}, {"0", true, 0}, {"65535", true, 65535}, {"65536", false, 0},
+               {"1a", false, 0}, {"", false, 0},   {"abc", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    keys.Type(c.typed).Press(Key::Enter);
+    uint16_t value = 0;
+    EXPECT_EQ(ReadNumber(value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+int ticks = 0;
+void CountTick() { ++ticks; }
+
+TEST_F(InputTest, TicksRunAtThePcRateWhileWaiting) {
+  ticks = 0;
+  InstallTickHandler(CountTick);
+  keys.Pause(10000).Press('x');
+  EXPECT_EQ(GetKey(), Ordinary('x'));
+  EXPECT_EQ(ticks, 182);  // 10 s at 18.2065 ticks per second
+  WaitMilliseconds(1000);
+  EXPECT_EQ(ticks, 200);
+  RemoveTickHandler();
+}
+
+TEST_F(InputTest, ExtendedKeysReadAsZeroThenScanCode) {
+  keys.Ext(Key::F11).Press('a');
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), Key::F11);
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
+TEST_F(InputTest, KeyPressedSeesOnlyKeysThatHaveArrived) {
+  keys.Pause(100).Press('a');
+  EXPECT_FALSE(KeyPressed());
+  WaitMilliseconds(150);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(GetKey(), Ordinary('a'));
+}
+
+TEST_F(InputTest, AUsedUpScriptEndsTheRun) {
+  try {
+    GetKey();
+    FAIL() << "no key should have come";
+  } catch (const ProgramExit& end) {
+    EXPECT_EQ(end.status, ScriptEndedStatus);
+  }
+}
+
+}  // namespace
