@@ -29,8 +29,13 @@ void ResetPrefixTable();
 // passed to show (from their 4th character). Replaces the current table.
 void ParsePrefixLines(const std::vector<std::string>& lines, void (*show)(std::string_view));
 
+// Build firstByPrefix from the entries (ParsePrefixLines does it; needed only
+// after the entries were changed by hand).
+void RebuildPrefixIndex();
+
 // Read PFXWRLD.DAT from the current directory, write its "##" lines and the
-// count line at the cursor, wait for a key and drop every pending key.
+// count line at the cursor (after a line telling how many prefixes were left
+// out when the file holds more than MaxPrefixEntries), wait for a key and drop every pending key.
 void LoadPrefixTable();
 
 // DXCC text (blanks kept, at most 6) and points of a call; empty and 0 when

@@ -22,8 +22,16 @@ extern StationDbState StationDb;
 
 void ResetStationDb();
 void AllocateStationDb();
+// Reads ZI_VUVU.DAT: at most 16 characters a line, upper-cased; lines that are
+// empty or begin with ";" are skipped; at most StationDbCapacity entries.
 void LoadStationDb();
+// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears StationDbChanged.
 void SaveStationDb();
+// The entries of call: those that begin with the call and a blank (the call
+// alone when it has 14 characters). Sets StationDbFound and the candidates
+// (the first 16); an empty NRR of the new-QSO line gets the last one's district.
 void LookupStationDb(std::string_view call);
 bool DistrictNotKnownForCall(std::string_view nrr);
+// Appends call (padded to 14) and nrr; nothing when the database is full or
+// nrr is not exactly a district abbreviation.
 void AddStationDbEntry(std::string_view call, std::string_view nrr);

@@ -1,5 +1,144 @@
 #include "scoring/statistics.h"
 
+#include <string>
+
+#include "console/screen.h"
+#include "core/base/qso_record.h"
+#include "core/base/state.h"
+#include "scoring/multipliers.h"
+#include "scoring/station_db.h"
+
 StatsState Stats;
 
 void ResetStats() { Stats = StatsState{}; }
+
+namespace {
+
+constexpr int32_t TicksPerHour = 65535;
+constexpr int32_t TicksPerMinute = 1094;
+constexpr uint8_t OverflowAttr = 140;  // light red, blinking
+constexpr uint8_t HighlightMask = 80;  // cyan background turns brown
+
+const std::string DoubleRule(17, '\xCD');
+
+void OpenStatsWindow() {
+  TextBackground(3);
+  SetWindow(62, 2, 80, 23);
+  ClearWindow();
+  TextColor(15);
+}
+
+void At(int col, int row, std::string_view text) {
+  GotoXY(col, row);
+  WriteText(text);
+}
+
+// The texts shared by the frame and the full window, the column heading excepted.
+void WriteFixedTexts() {
+  At(2, 1, DoubleRule);
+  At(6, 2, "STATISTICS");
+  At(2, 3, DoubleRule);
+  At(2, 5, "-----------------");
+  At(2, 12, "-----------------");
+  At(2, 13, "TOTAL");
+  At(2, 14, DoubleRule);
+  At(2, 15, "#QSO");
+  At(2, 16, "#QSO/hour");
+  At(2, 17, DoubleRule);
+  At(2, 18, "SCORE");
+  At(2, 19, DoubleRule);
+  At(3, 20, "EFECT. WKD  TIME");
+  At(2, 22, DoubleRule);
+}
+
+void BackToLogWindow() {
+  TextBackground(2);
+  SetWindow(2, 7, 60, 17);
+  TextColor(15);
+}
+
+}  // namespace
+
+void DrawStatsFrame() {
+  OpenStatsWindow();
+  WriteFixedTexts();
+  At(2, 4, "BAN QSO MULT  POI");
+  BackToLogWindow();
+}
+
+void DrawStatistics(uint16_t qsoCount) {
+  Stats.TotalMults = 0;
+  Stats.TotalPoints = 0;
+  for (uint8_t& count : Scoring.BandMultCount) count = 0;
+
+  OpenStatsWindow();
+  WriteFixedTexts();
+  At(2, 4, "   DB SIZE: ");
+  if (StationDb.StationDbCount < StationDbCapacity) {
+    WriteNumber(StationDb.StationDbCount);
+  } else {
+    GotoXY(8, 4);
+    SetTextAttr(OverflowAttr);
+    WriteText("OVERFLOW");
+    TextBackground(3);
+    TextColor(15);
+  }
+  At(2, 6, "BAN QSO MULT  POI");
+
+  const int32_t ticks = Params.OperatingTicks;
+  GotoXY(3, 21);
+  WriteNumber(ticks / TicksPerHour, 2);
+  WriteText(" HOUR ");
+  WriteNumber((ticks % TicksPerHour) / TicksPerMinute, 2);
+  WriteText(" MIN");
+
+  for (uint8_t b = 2; b <= 6; ++b) {
+    const int row = b + 5;
+    At(2, row, BandText[b]);
+    GotoXY(6, row);
+    WriteNumber(Scoring.BandQsoCount[b], 3);
+    uint8_t mults = 0;
+    while (mults < MultKeysPerBand && !Scoring.BandMultList[b][mults].empty()) ++mults;
+    Scoring.BandMultCount[b] = mults;
+    GotoXY(10, row);
+    WriteNumber(mults, 3);
+    GotoXY(14, row);
+    WriteNumber(Scoring.BandPoints[b], 5);
+    Stats.TotalMults += mults;
+    Stats.TotalPoints += Scoring.BandPoints[b];
+    if (b == Entry.CurrentBand) InvertRowAttributes(2, row, 17, HighlightMask);
+  }
+
+  const int32_t rateTicks = Params.OperatingTicks;
+  GotoXY(13, 16);
+  if (rateTicks >= 65536)
+    WriteReal(qsoCount / (rateTicks / static_cast<double>(TicksPerHour)), 5, 1);
+  else
+    WriteNumber(qsoCount, 5);
+
+  GotoXY(10, 13);
+  WriteNumber(Stats.TotalMults, 3);
+  WriteChar(' ');
+  WriteNumber(Stats.TotalPoints, 5);
+
+  GotoXY(11, 18);
+  WriteNumber(static_cast<int32_t>(static_cast<int64_t>(Stats.TotalMults) * Stats.TotalPoints), 7);
+
+  GotoXY(14, 15);
+  WriteNumber(qsoCount, 4);
+
+  BackToLogWindow();
+}
+
+void InvertRowAttributes(int column, int row, int count, uint8_t mask) {
+  const TextWindowState& w = Console.window;
+  const int screenRow = w.y1 + row - 1;
+  for (int i = 0; i < count; ++i) {
+    const int screenCol = w.x1 + column - 1 + i;
+    if (screenCol < 1 || screenCol > ScreenCols || screenRow < 1 || screenRow > ScreenRows)
+      continue;
+    Cell cell = ReadCell(screenCol, screenRow);
+    cell.attr ^= mask;
+    PutCell(screenCol, screenRow, cell);
+  }
+}
