@@ -1,0 +1,70 @@
+// The box of known contests (the base names of the .PAR files) with the free
+// disk space, shown above the start-up prompt for the contest name.
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "console/input.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "utility/quit.h"
+
+namespace {
+
+constexpr int NamesPerLine = 5;
+constexpr int MaxNameLines = 11;
+
+void WriteFreeSpace(int line, int frameAttr) {
+  GotoXY(2, line);
+  SetTextAttr(static_cast<uint8_t>(frameAttr + 2));
+  WriteText(FreeSpaceText(FreeSpaceBytes()));
+}
+
+}  // namespace
+
+std::string FreeSpaceText(uint64_t freeBytes) {
+  std::string number = std::to_string(freeBytes / 1000);
+  if (number.size() < 8) number.insert(0, 8 - number.size(), ' ');
+  return number + " kB free";
+}
+
+int ListArchivedContests(int x1, int y1, int x2, int /*y2*/, const std::string& pattern,
+                         int titleAttr, int frameAttr) {
+  // "*.PAR": every entry whose name ends in ".PAR", in name order.
+  const std::string suffix = !pattern.empty() && pattern[0] == '*' ? pattern.substr(1) : pattern;
+  std::vector<std::string> names;
+  for (const std::string& file : ListFilesWithSuffix(suffix)) {
+    if (file.empty() || file[0] == '.') continue;
+    // Only up to 8 characters can be typed at the prompt; a longer base
+    // name is cut so that it stays inside its column.
+    names.push_back(file.substr(0, file.find('.')).substr(0, 8));
+  }
+
+  const int count = static_cast<int>(names.size());
+  int rows = (count + NamesPerLine - 1) / NamesPerLine;
+  if (rows > MaxNameLines) rows = MaxNameLines;
+  OpenWindow(x1, y1, x2, y1 + rows + 2, " ARCHIVED CONTEST FILES ", static_cast<uint8_t>(titleAttr),
+             static_cast<uint8_t>(frameAttr));
+  const uint8_t insideAttr = TextAttr();
+  ClearWindow();
+
+  int line = 1, column = 0;
+  for (const std::string& name : names) {
+    if (line > rows) {
+      WriteFreeSpace(rows + 1, frameAttr);
+      GetKey();
+      SetTextAttr(insideAttr);
+      ClearWindow();
+      line = 1;
+    }
+    GotoXY(3 + 14 * column, line);
+    SetTextAttr(14);
+    WriteText(name);
+    if (++column == NamesPerLine) {
+      column = 0;
+      ++line;
+    }
+  }
+  WriteFreeSpace(rows + 1, frameAttr);
+  return y1 + rows + 3;
+}

@@ -1,0 +1,96 @@
+// The full-screen form for a new contest's particulars. Screen columns and
+// rows; the window is the whole screen.
+#include <string>
+
+#include "console/files.h"
+#include "console/input.h"
+#include "console/keys.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "core/base/state.h"
+#include "scoring/prefix_table.h"
+#include "utility/line_editor.h"
+#include "utility/params.h"
+
+namespace {
+
+void WriteAt(int x, int y, const std::string& text) {
+  GotoXY(x, y);
+  WriteText(text);
+}
+
+void DrawParameterFrame() {
+  const std::string bar(77, '\xCD');
+  TextColor(1);
+  WriteAt(1, 1, "\xC9" + bar + "\xBB");
+  for (int row = 2; row <= 20; ++row) {
+    WriteAt(1, row, "\xBA");
+    WriteAt(79, row, "\xBA");
+  }
+  WriteAt(1, 3, "\xCC" + bar + "\xB9");
+  WriteAt(1, 21, "\xC8" + bar + "\xBC");
+
+  TextColor(11);
+  WriteAt(12, 2, std::string("D O R O V E Z O  R U D  E Z  A Z O Z O D I  ver. ") + VersionText);
+  TextColor(15);
+  WriteAt(5, 5, "C  A  L  L      :");
+  WriteAt(5, 7, "MODE            :    SSB");
+  WriteAt(5, 9, "OPERATOR        :");
+  WriteAt(5, 11, "HOME ADRESS     :");
+  WriteAt(5, 13, "PORTABLE ADRESS :");
+  TextColor(12);
+  WriteAt(5, 18, "FILE NAME  :  " + Entry.LogFileName + "  &  " + Entry.ParFileName);
+}
+
+// The own country from the call; only the DXCC text counts, without blanks.
+void DeriveOwnPrefix() {
+  std::string dxcc;
+  uint8_t points = 0;
+  LookupCountry(std::string_view(Params.StationCall).substr(0, 14), dxcc, points);
+  Params.OwnPrefix = RemoveChar(dxcc, ' ').substr(0, 5);
+}
+
+[[noreturn]] void Abandon() { throw ProgramExit{0, {}}; }
+
+}  // namespace
+
+void ParameterScreen() {
+  SetWindow(1, 1, 80, 25);
+  TextBackground(0);
+  ClearWindow();
+  DrawParameterFrame();
+
+  uint8_t exit = 255;
+  for (;;) {
+    FlushKeyboard();
+    TextColor(7);
+
+    for (;;) {
+      EditLine(26, 5, 14, Params.StationCall, exit);
+      if (exit == 5) Abandon();
+      if (exit == 0 || exit == 4) {
+        if (Params.StationCall.empty()) continue;
+        DeriveOwnPrefix();
+      }
+      break;
+    }
+    for (std::string* field : {&Params.OperatorName, &Params.HomeAddress}) {
+      const int row = field == &Params.OperatorName ? 9 : 11;
+      do {
+        EditLine(26, row, 35, *field, exit);
+        if (exit == 5) Abandon();
+      } while (exit == 1 || exit == 3);
+    }
+    EditLine(26, 13, 35, Params.PortableAddress, exit);
+    if (exit == 5) Abandon();
+
+    WriteLine();
+    WriteAt(10, 20, "          Ctrl/Enter to accept above...");
+    if (GetKey() == Ordinary(Key::CtrlEnter)) break;
+  }
+
+  std::string bytes;
+  WriteParams(bytes);
+  WriteFileAtomic(Entry.ParFileName, bytes);
+}

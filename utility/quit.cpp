@@ -1,0 +1,79 @@
+// The confirmed quit, the save it shares with SIGHUP/SIGTERM, and the safety
+// copy to the archive directory that stands in for drive A:.
+#include "utility/quit.h"
+
+#include "console/files.h"
+#include "console/input.h"
+#include "console/keys.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "core/base/log_file.h"
+#include "core/base/state.h"
+#include "scoring/station_db.h"
+#include "utility/commands.h"
+#include "utility/params.h"
+
+namespace {
+
+std::string ParFileBytes() {
+  std::string bytes;
+  WriteParams(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+void QuitProgram() {
+  OpenWindow(18, 22, 45, 24, " QUIT ", 12, 14);
+  ClearWindow();
+  GotoXY(2, 1);
+  WriteText("  Are you sure ?  (Y/N) ");
+  GotoXY(21, 1);
+  const PcKey key = GetKey();
+  CloseWindow();
+
+  if (key != Ordinary('Y') && key != Ordinary('y') && key != Ordinary(Key::Enter)) {
+    TextBackground(2);
+    SetWindow(2, 7, 60, 17);
+    GotoXY(14, Entry.EntryRow);
+    WriteText(std::string(14, ' '));
+    GotoXY(14, Entry.EntryRow);
+    return;
+  }
+
+  RemoveTickHandler();
+  NormVideo();
+  SetWindow(1, 1, 80, 25);
+  ClearWindow();
+  SaveContestFiles();
+  throw ProgramExit{0, {}};
+}
+
+void SaveContestFiles() {
+  // The operating time must not move while the .PAR is written.
+  RemoveTickHandler();
+  // Each file is complete before the next is started; a failing write ends
+  // the run with the earlier files whole.
+  WriteFileAtomic(Entry.ParFileName, ParFileBytes());
+  RewriteLogFile(Entry.LogFileName);
+  if (StationDb.StationDbChanged) SaveStationDb();
+}
+
+void ArchiveToDriveA() {
+  const std::string& dir = Options.archiveDir;
+  if (dir.empty() || !IsWritableDirectory(dir)) {
+    ShowMessageLine(19, "     Drive A: not ready    !");
+    return;
+  }
+  const std::string base = dir.back() == '/' ? dir : dir + "/";
+  try {
+    WriteFileAtomic(base + Entry.LogFileName, LogFileBytes());
+    WriteFileAtomic(base + Entry.ParFileName, ParFileBytes());
+  } catch (const RuntimeFailure&) {
+    // A full or read-only archive must not end the contest.
+    ShowMessageLine(19, "    Archive write failed    !");
+    return;
+  }
+  ShowMessageLine(19, " Contest-log saved to drive A: !");
+}
