@@ -1,0 +1,455 @@
+// The ncursesw terminal backend.
+//
+// Data model: the virtual screen (ConsoleState.cells, 80x25 PC cells) is the
+// model; `shown` is this backend's copy of what the terminal displays in the
+// same 80x25 cells at its top left, so Present sends only the cells that
+// differ. ncurses rows and columns are 0-based, the console's are 1-based.
+// Keys are read as raw bytes from standard input (keypad off, raw mode: Ctrl-C,
+// Ctrl-Z, Ctrl-S and Ctrl-Q are bytes like any other) and decoded by the key
+// decoder with the monotonic clock as its time base.
+//
+// This is the only file that includes <curses.h>.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/key_decoder.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/terminal_curses.h"
+
+namespace {
+
+// Exit status when there is no usable terminal: the PC's "drive not ready",
+// the device the program needs is not there.
+constexpr int TerminalNotReady = 152;
+
+// Set by the signal handlers, read by the main flow.
+volatile sig_atomic_t PendingEndSignal = 0;
+volatile sig_atomic_t ResizePending = 0;
+volatile sig_atomic_t ContinuePending = 0;
+
+void OnEndSignal(int sig) { PendingEndSignal = sig; }
+void OnResize(int) { ResizePending = 1; }
+void OnContinue(int) { ContinuePending = 1; }
+
+// Code page 437 to Unicode, with the PC's glyphs for the control range.
+constexpr wchar_t Cp437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  // 28
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,  // 38
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,  // 40
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,  // 48
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,  // 50
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,  // 58
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,  // 60
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  // 68
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, light grey)
+// to the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr short PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// DECSCUSR cursor styles.
+constexpr int SteadyBlock = 2, SteadyUnderline = 4, BlinkingBar = 5;
+
+int64_t NowMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+bool IsUtf8Locale() {
+  const char* set = nl_langinfo(CODESET);
+  return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+// A terminfo string capability, or null when the entry lacks it.
+const char* Capability(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+class CursesBackend : public Backend {
+ public:
+  ~CursesBackend() override { End(); }
+
+  void Begin() override;
+  void End() override;
+  void Present(const ConsoleState& state) override;
+  bool TakeKey(PcKey& key) override;
+  void WaitForInput(int64_t maxMicros) override;
+  int64_t MonotonicMicros() override { return NowMicros(); }
+  int64_t SystemUtcSeconds() override { return static_cast<int64_t>(time(nullptr)); }
+  int TakeSignal() override;
+
+ private:
+  void SetUpColours();
+  void InstallSignals();
+  void RestoreSignals();
+  void DrawCell(int col, int row, Cell cell);
+  void ShowCursor(CursorShape shape);
+  void SendCursorStyle(int decscusr, int linuxShape);
+  void ShowSizeNotice();
+  void ReadInput();
+  void HangUp();
+
+  SCREEN* screen_ = nullptr;
+  bool active_ = false;
+  bool linuxConsole_ = false;
+  int colours_ = 0;  // 16, 8 (bright by bold) or 0 (monochrome)
+  KeyDecoder keys_;
+  std::array<Cell, ScreenCols * ScreenRows> shown_{};
+  bool shownValid_ = false;
+  bool tooSmall_ = false;
+  bool cursorKnown_ = false;
+  CursorShape cursor_ = CursorShape::Overwrite;
+  bool hungUp_ = false;
+  const ConsoleState* last_ = nullptr;  // what to redraw on a resize during a wait
+
+  struct SavedAction {
+    int sig;
+    struct sigaction old;
+  };
+  std::array<SavedAction, 7> saved_{};
+};
+
+void CursesBackend::Begin() {
+  if (active_) return;
+  if (!isatty(STDIN_FILENO))
+    throw RuntimeFailure{TerminalNotReady, "terminal start", "standard input",
+                         "not a terminal; pdlog must run in a terminal"};
+  if (!isatty(STDOUT_FILENO))
+    throw RuntimeFailure{TerminalNotReady, "terminal start", "standard output",
+                         "not a terminal; pdlog must run in a terminal"};
+  // Only the character type: numbers must keep their decimal point.
+  std::setlocale(LC_CTYPE, "");
+  if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  const char* term = std::getenv("TERM");
+  const std::string termName = term && *term ? term : "(unset)";
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (!screen_)
+    throw RuntimeFailure{TerminalNotReady, "terminal start", "TERM=" + termName,
+                         "unknown terminal type"};
+  if (!Capability("cup")) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    throw RuntimeFailure{TerminalNotReady, "terminal start", "TERM=" + termName,
+                         "the terminal cannot place the cursor"};
+  }
+  linuxConsole_ = termName.rfind("linux", 0) == 0;
+
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Every byte as typed: no flow control, no signals, no CR/LF translation.
+  termios tio{};
+  if (tcgetattr(STDIN_FILENO, &tio) == 0) {
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    tio.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &tio);
+    def_prog_mode();
+  }
+  SetUpColours();
+  // After newterm, which puts in handlers of its own.
+  InstallSignals();
+
+  active_ = true;
+  shownValid_ = false;
+  tooSmall_ = false;
+  cursorKnown_ = false;
+  hungUp_ = false;
+  keys_ = KeyDecoder{};
+  erase();
+}
+
+void CursesBackend::End() {
+  if (!active_) return;
+  active_ = false;
+  curs_set(1);
+  SendCursorStyle(0, 0);  // the terminal's own cursor again
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  RestoreSignals();
+  last_ = nullptr;
+}
+
+// Colour pair of PC text colour fg (ANSI order, 0..colours-1) on background
+// bg: pair 0 is fixed to the brightest text on black, so every pair fits.
+short PairOf(int fg, int bg, int colours) {
+  return static_cast<short>(bg * colours + (colours - 1 - fg));
+}
+
+void CursesBackend::SetUpColours() {
+  colours_ = 0;
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8)
+    colours_ = 16;
+  else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8)
+    colours_ = 8;
+  else
+    return;
+  assume_default_colors(colours_ - 1, COLOR_BLACK);
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < colours_; ++fg)
+      if (short pair = PairOf(fg, bg, colours_); pair != 0)
+        init_pair(pair, static_cast<short>(fg), static_cast<short>(bg));
+}
+
+void CursesBackend::InstallSignals() {
+  struct Want {
+    int sig;
+    void (*handler)(int);
+  };
+  const Want wants[] = {
+      {SIGHUP, OnEndSignal}, {SIGTERM, OnEndSignal}, {SIGWINCH, OnResize},
+      {SIGCONT, OnContinue}, {SIGINT, SIG_IGN},      {SIGQUIT, SIG_IGN},
+      {SIGTSTP, SIG_IGN},
+  };
+  PendingEndSignal = 0;
+  ResizePending = 0;
+  ContinuePending = 0;
+  for (size_t i = 0; i < saved_.size(); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = wants[i].handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;  // ppoll still returns early on a signal
+    saved_[i].sig = wants[i].sig;
+    sigaction(wants[i].sig, &sa, &saved_[i].old);
+  }
+}
+
+void CursesBackend::RestoreSignals() {
+  for (SavedAction& s : saved_) sigaction(s.sig, &s.old, nullptr);
+}
+
+void CursesBackend::DrawCell(int col, int row, Cell cell) {
+  const int fg = cell.attr & 0x0F;
+  const int bg = (cell.attr >> 4) & 0x07;
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  if (colours_ == 16) {
+    pair = PairOf(PcToAnsi[fg & 7] + (fg & 8), PcToAnsi[bg], 16);
+  } else if (colours_ == 8) {
+    pair = PairOf(PcToAnsi[fg & 7], PcToAnsi[bg], 8);
+    if (fg & 8) attrs |= A_BOLD;
+  } else {
+    if (fg & 8) attrs |= A_BOLD;
+    if (bg != 0) attrs |= A_REVERSE;
+  }
+  if (cell.attr & 0x80) attrs |= A_BLINK;
+  const wchar_t text[2] = {Cp437[cell.ch], L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvadd_wch(row - 1, col - 1, &cc);  // the last cell cannot advance the cursor: ERR is fine
+}
+
+void CursesBackend::SendCursorStyle(int decscusr, int linuxShape) {
+  if (linuxConsole_) {
+    // The Linux console's own cursor sizes: ESC [ ? n c.
+    char seq[16];
+    std::snprintf(seq, sizeof seq, "\033[?%dc", linuxShape);
+    putp(seq);
+    return;
+  }
+  const char* set = Capability("Ss");
+  if (decscusr == 0) {
+    if (const char* reset = Capability("Se")) {
+      putp(reset);
+      return;
+    }
+  }
+  if (set) {
+    putp(tiparm(set, decscusr));
+  } else {
+    char seq[16];  // xterm-compatible terminals understand DECSCUSR without saying so
+    std::snprintf(seq, sizeof seq, "\033[%d q", decscusr);
+    putp(seq);
+  }
+}
+
+void CursesBackend::ShowCursor(CursorShape shape) {
+  if (cursorKnown_ && shape == cursor_) return;
+  cursorKnown_ = true;
+  cursor_ = shape;
+  switch (shape) {
+    case CursorShape::Hidden: curs_set(0); return;
+    case CursorShape::Overwrite: curs_set(1); SendCursorStyle(SteadyUnderline, 2); return;
+    case CursorShape::Insert: curs_set(1); SendCursorStyle(SteadyBlock, 6); return;
+    case CursorShape::Points: curs_set(1); SendCursorStyle(BlinkingBar, 4); return;
+  }
+}
+
+void CursesBackend::ShowSizeNotice() {
+  attrset(A_NORMAL);
+  erase();
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "pdlog needs a terminal of at least %dx%d characters; this one is %dx%d. "
+                "Please enlarge it.",
+                ScreenCols, ScreenRows, COLS, LINES);
+  // Word-free wrapping: the notice must show on however narrow a terminal.
+  const int len = static_cast<int>(std::strlen(text));
+  const int width = COLS > 0 ? COLS : 1;
+  for (int at = 0, row = 0; at < len && row < LINES; at += width, ++row)
+    mvaddnstr(row, 0, text + at, width);
+  curs_set(0);
+  cursorKnown_ = false;
+  refresh();
+}
+
+void CursesBackend::Present(const ConsoleState& state) {
+  if (!active_) return;
+  last_ = &state;
+  bool repaint = false;
+  if (ContinuePending) {
+    // Back from a stop: the shell may have changed the terminal modes.
+    ContinuePending = 0;
+    reset_prog_mode();
+    repaint = true;
+  }
+  if (ResizePending) {
+    ResizePending = 0;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+      resizeterm(ws.ws_row, ws.ws_col);
+    repaint = true;
+  }
+  if (LINES < ScreenRows || COLS < ScreenCols) {
+    if (!tooSmall_ || repaint) ShowSizeNotice();
+    tooSmall_ = true;
+    return;
+  }
+  if (tooSmall_ || repaint) {
+    tooSmall_ = false;
+    shownValid_ = false;
+    cursorKnown_ = false;
+    erase();
+    clearok(curscr, TRUE);
+  }
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int col = 1; col <= ScreenCols; ++col) {
+      const size_t i = static_cast<size_t>((row - 1) * ScreenCols + (col - 1));
+      if (shownValid_ && shown_[i] == state.cells[i]) continue;
+      DrawCell(col, row, state.cells[i]);
+      shown_[i] = state.cells[i];
+    }
+  }
+  shownValid_ = true;
+  const TextWindowState& w = state.window;
+  int col = w.x1 + w.cursorX - 1, row = w.y1 + w.cursorY - 1;
+  col = col < 1 ? 1 : col > ScreenCols ? ScreenCols : col;
+  row = row < 1 ? 1 : row > ScreenRows ? ScreenRows : row;
+  ShowCursor(state.cursorShape);
+  move(row - 1, col - 1);
+  refresh();
+}
+
+void CursesBackend::HangUp() {
+  // The terminal is gone: end as on SIGHUP, once, and stop polling a dead descriptor.
+  if (hungUp_) return;
+  hungUp_ = true;
+  if (PendingEndSignal == 0) PendingEndSignal = SIGHUP;
+}
+
+void CursesBackend::ReadInput() {
+  if (!active_ || hungUp_) return;
+  char buf[256];
+  for (int reads = 0; reads < 64; ++reads) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int r = poll(&p, 1, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return;
+    if (!(p.revents & POLLIN)) {
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) HangUp();
+      return;
+    }
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+      FeedKeyBytes(keys_, std::string_view(buf, static_cast<size_t>(n)), NowMicros());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      HangUp();
+      return;
+    }
+  }
+}
+
+bool CursesBackend::TakeKey(PcKey& key) {
+  ReadInput();
+  return NextKey(keys_, key, NowMicros());
+}
+
+void CursesBackend::WaitForInput(int64_t maxMicros) {
+  if (!keys_.ready.empty() || PendingEndSignal || ResizePending || ContinuePending) return;
+  int64_t wait = maxMicros < 0 ? 0 : maxMicros;
+  const int64_t due = MicrosUntilKeyTimeout(keys_, NowMicros());
+  if (due >= 0 && due < wait) wait = due;
+  timespec ts{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000) * 1000};
+  if (hungUp_ || !active_) {
+    nanosleep(&ts, nullptr);
+  } else {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    ppoll(&p, 1, &ts, nullptr);
+  }
+  // A resize redraws at once, even while the program only pauses.
+  if ((ResizePending || ContinuePending) && last_) Present(*last_);
+}
+
+int CursesBackend::TakeSignal() {
+  int sig = PendingEndSignal;
+  PendingEndSignal = 0;
+  return sig;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeCursesBackend() { return std::make_unique<CursesBackend>(); }

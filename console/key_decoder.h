@@ -1,0 +1,44 @@
+// Terminal input bytes to PC key codes.
+//
+// Data model: the bytes read from the terminal that do not yet form a whole
+// key wait in `pending`, with the time the last of them arrived; decoded keys
+// wait in `ready` until taken. Time is an input (microseconds on any monotonic
+// scale), so Escape-versus-Alt is decided by the caller's clock: a lone ESC
+// becomes Escape once EscapeTimeoutMicros have passed without a following
+// byte, while ESC and a letter arriving together are Alt and that letter.
+//
+// Sequences are first reduced to one canonical form (final byte, number,
+// modifier) whatever the terminal's variant (CSI or SS3, xterm modifier
+// parameters, rxvt modifier finals, an ESC prefix for Alt), then looked up in
+// one table. Unknown sequences are swallowed whole; bytes of 80h and above
+// (UTF-8, 8-bit meta) are ignored, since the keyboard gives ASCII only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/keys.h"
+
+// A lone ESC waits this long for the rest of an Alt key or a sequence.
+constexpr int64_t EscapeTimeoutMicros = 25000;
+// A sequence already begun (ESC [ or ESC O) waits longer for its end, so a
+// sequence split by a slow link is not typed as stray characters.
+constexpr int64_t SequenceTimeoutMicros = 200000;
+
+struct KeyDecoder {
+  std::string pending;          // bytes of a key not complete yet
+  int64_t lastArrivalMicros = 0;
+  bool skippingSequence = false;  // inside an overlong sequence, dropping to its end
+  std::deque<PcKey> ready;
+};
+
+// Add bytes that arrived at nowMicros.
+void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros);
+// Take the next decoded key, if any; a pending lone ESC or half sequence whose
+// timeout has passed by nowMicros is settled first.
+bool NextKey(KeyDecoder& decoder, PcKey& key, int64_t nowMicros);
+// Microseconds from nowMicros until pending bytes time out (0 if already due),
+// or -1 when nothing is pending.
+int64_t MicrosUntilKeyTimeout(const KeyDecoder& decoder, int64_t nowMicros);
