@@ -85,12 +85,12 @@ TEST_F(EntryCycleTest, LoggingScreenHasItsTitleRowAndHeader) {
   EXPECT_EQ(ReadCell(6, 6).attr & 0x0F, 11);
   EXPECT_EQ(ReadCell(8, 6).attr & 0x0F, 7);
   EXPECT_EQ(Row(6, 1, 1), "\xC9");
-  EXPECT_EQ(Row(3, 10, 52), "PORTUGAL DAY DX CONTEST (WW USERS) ver 1.2\xE1");
-  EXPECT_EQ(Row(4, 7, 24), "F I L E   :   TEST");
-  EXPECT_EQ(Row(5, 7, 25), "C A L L   :   F1XYZ");
-  EXPECT_EQ(Row(4, 32, 49), "CLASS   : SOMB SSB");
-  EXPECT_EQ(Row(5, 32, 43), "DBASE   : ON");
-  EXPECT_EQ(Row(5, 48, 58), " \xDA\xC4MULTIP\xC4\xBF");
+  EXPECT_EQ(Row(2, 9, 51), "PORTUGAL DAY DX CONTEST (WW USERS) ver 1.2\xE1");
+  EXPECT_EQ(Row(4, 6, 23), "F I L E   :   TEST");
+  EXPECT_EQ(Row(5, 6, 24), "C A L L   :   F1XYZ");
+  EXPECT_EQ(Row(4, 31, 48), "CLASS   : SOMB SSB");
+  EXPECT_EQ(Row(5, 31, 42), "DBASE   : ON");
+  EXPECT_EQ(Row(5, 47, 57), " \xDA\xC4MULTIP\xC4\xBF");
   EXPECT_EQ(Row(1, 62, 68), " TIME -");
   EXPECT_EQ(Row(24, 62, 77), "    Alt-H   HELP");
   EXPECT_EQ(ReadCell(30, 3).attr, 15 + 16 * 4);   // header: white on red
@@ -256,7 +256,7 @@ TEST_F(EntryCycleTest, MissingPrefixTableEndsTheRunBeforeTheName) {
   Options = RunOptions{};
   EXPECT_EQ(RunProgram(keys, err), 0);
   EXPECT_EQ(err.str(), "File PFXWRLD.DAT missing program aborted...\n");
-  EXPECT_EQ(Row(1, 1, 44), "File PFXWRLD.DAT missing program aborted...");
+  EXPECT_EQ(Row(1, 1, 43), "File PFXWRLD.DAT missing program aborted...");
 }
 
 TEST_F(EntryCycleTest, FullLogRefusesAFurtherQsoAndOverwritesNothing) {

@@ -5,11 +5,11 @@
 
 const char* const SmallPrefixTable =
     "## test prefixes\r\n"
-    "3 DL       DL,DA,DJ,DK,\r\n"
-    "6 CT       CT,CS,\r\n"
-    "3 K        K,W,N,\r\n"
-    "3 F        F,\r\n"
-    "3 G        G,M,\r\n";
+    "3 DL     DL,DA,DJ,DK,\r\n"
+    "6 CT     CT,CS,\r\n"
+    "3 K      K,W,N,\r\n"
+    "3 F      F,\r\n"
+    "3 G      G,M,\r\n";
 
 int ProgramTest::Run(const std::string& contest) {
   if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
@@ -19,7 +19,8 @@ int ProgramTest::Run(const std::string& contest) {
 }
 
 void ProgramTest::PassStartUp() {
-  keys.Press(' ');
+  // The key after the prefix table also drops every key typed ahead of it.
+  keys.Press(' ').Pause(10);
   keys.Press(Key::Enter).Press(Key::Enter);
 }
 
