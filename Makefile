@@ -3,18 +3,23 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-plain test-asan bench clean
+.PHONY: all deps build run test test-plain test-asan bench clean
 
 all: build
 
-build:
+# The Debian packages a fresh machine lacks.
+deps:
+	bash tools/install-deps.sh
+
+build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Start pdlog in demo/, a contest directory with the shipped prefix table.
 run: build
 	mkdir -p demo/archive
-	cp -n data/PFXWRLD.DAT demo/ 2>/dev/null || true
+	[ -e demo/PFXWRLD.DAT ] || cp data/PFXWRLD.DAT demo/
+	[ -e demo/DEMO.PAR ] || cp data/demo/DEMO.PAR demo/
 	cd demo && ../$(BUILD)/pdlog --archive archive DEMO
 
 test: test-plain test-asan
@@ -22,7 +27,7 @@ test: test-plain test-asan
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan:
+test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPDLOG_SANITIZE=ON -DPDLOG_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
