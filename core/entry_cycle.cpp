@@ -217,7 +217,8 @@ void EntryCycle() {
         WriteAt(36, line.RR.view());
         callBeforeEdit = line.CALL.str();
         EditCallField(14, row, 14, line.CALL);
-        WriteAt(14, line.CALL.view(), false);
+        // A move key may have put the entry line on another QSO.
+        WriteAt(14, Line().CALL.view(), false);
         switch (Entry.EditorExit) {
           case Exit::Accepted:
           case Exit::Back:
@@ -229,18 +230,19 @@ void EntryCycle() {
       }
 
       case Step::AcceptCall: {
+        // A command typed over a logged QSO is no edit: the QSO keeps its call
+        // while the command runs, so a quit or a signal saves the real one.
+        const std::string typed = line.CALL.str();
+        if (!OnNewLine()) line.CALL = callBeforeEdit;
         bool handled = false;
-        RunCallFieldCommand(line.CALL.view(), handled);
+        RunCallFieldCommand(typed, handled);
         WriteAt(29, line.BAND.view(), false);
         if (handled) {
-          // A logged QSO keeps its call: a command typed over it is no edit.
-          if (OnNewLine())
-            line.CALL.clear();
-          else
-            line.CALL = callBeforeEdit;
+          if (OnNewLine()) line.CALL.clear();
           step = Step::Call;
           break;
         }
+        line.CALL = typed;
         if (OnNewLine() && Log.NewQsoNr > Log.LogCapacity) {
           ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
           line.CALL.clear();
@@ -282,7 +284,7 @@ void EntryCycle() {
 
       case Step::Rs:
         EditReportField(32, row, 3, line.RS);
-        WriteAt(32, line.RS.view());
+        WriteAt(32, Line().RS.view());
         switch (Entry.EditorExit) {
           case Exit::Accepted:
           case Exit::Jump: step = Step::Rr; break;
@@ -295,7 +297,7 @@ void EntryCycle() {
 
       case Step::Rr:
         EditReportField(36, row, 3, line.RR);
-        WriteAt(36, line.RR.view());
+        WriteAt(36, Line().RR.view());
         switch (Entry.EditorExit) {
           case Exit::Accepted:
           case Exit::Jump: step = Step::Nrr; break;
@@ -309,7 +311,7 @@ void EntryCycle() {
 
       case Step::Nrr:
         EditNrrField(39, row, 4, line.NRR);
-        if (line.CALL.empty()) {
+        if (Line().CALL.empty()) {
           step = Step::Call;
           break;
         }

@@ -1,5 +1,6 @@
 #include "core/program.h"
 
+#include <exception>
 #include <new>
 
 #include "console/input.h"
@@ -111,6 +112,10 @@ int RunProgram(Backend& backend, std::ostream& err) {
   } catch (const std::bad_alloc&) {
     status = 203;
     report = "pdlog: runtime error 203: out of memory";
+  } catch (const std::exception& e) {
+    // A fault of the program itself: still give the terminal back.
+    status = 70;
+    report = std::string("pdlog: internal error: ") + e.what();
   }
   RemoveTickHandler();
   Console.signalHandler = nullptr;

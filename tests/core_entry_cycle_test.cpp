@@ -294,4 +294,49 @@ TEST_F(EntryCycleTest, DamagedLogLoadsWholeRecordsAndKeepsTheOriginal) {
   EXPECT_EQ(ReadFile("TEST.LOG").size(), 2 * QsoRecordSize);
 }
 
+// A move key inside a field puts the entry line on another QSO; what the
+// cycle then writes must come from that QSO, not from the one just left.
+TEST_F(EntryCycleTest, MoveFromAReportFieldShowsTheQsoMovedTo) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("dl1abc", "1");
+  TypeQso("k1abc", "2");
+  keys.Type("g3xyz").Press(Key::Enter).Press(Key::Enter).Type("7").Ext(Key::Up);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Log.CurrentQsoNr, 2);
+  EXPECT_EQ(LogRow(2, 14, 18), "K1ABC");
+  EXPECT_EQ(LogRow(2, 36, 37), "59");
+  EXPECT_EQ(LogRow(2, 32, 33), "59");
+}
+
+// A command typed over a logged call must not reach the file as that QSO's
+// call, also when the command ends the run (quit) or a signal comes during it.
+TEST_F(EntryCycleTest, CommandTypedOverALoggedCallNeverStoresTheWord) {
+  struct Case {
+    const char* word;
+    bool signal;
+    int status;
+  } cases[] = {{"QUIT", false, 0}, {"TIME", true, 128 + 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    keys = HeadlessBackend{};
+    std::remove("TEST.LOG");
+    WriteParFile();
+    PassStartUp();
+    TypeQso("dl1abc", "1");
+    TypeQso("k1abc", "2");
+    keys.Ext(Key::Up);
+    for (int i = 0; i < 5; ++i) keys.Press(Key::Backspace);
+    keys.Type(c.word).Press(Key::Enter).Pause(10);
+    if (c.signal)
+      keys.Signal(15);
+    else
+      keys.Type("y");
+    EXPECT_EQ(Run(), c.status);
+    std::vector<QsoRecord> log = ReadLogFile();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].CALL.view(), "K1ABC");
+  }
+}
+
 }  // namespace

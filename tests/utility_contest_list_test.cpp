@@ -27,7 +27,8 @@ class ContestListTest : public TempDirTest {
   // The five name columns of an inside line (screen row), trailing blanks kept.
   std::string NameLine(int row) { return Row(row, 6, 72); }
   bool IsFreeSpaceLine(int row) {
-    return std::regex_match(Row(row, 7, 22), std::regex(" *[0-9]+ kB free"));
+    // The figure takes eight columns, more on a disk of 100 GB or more.
+    return std::regex_match(Row(row, 7, 72), std::regex(" *[0-9]+ kB free *"));
   }
 };
 
