@@ -28,6 +28,22 @@ void WriteAll(int fd, const char* data, size_t size, const std::string& path) {
   }
 }
 
+// The rename is only durable once the directory holding the name is synced.
+// A directory that cannot be opened for reading, or a filesystem that cannot
+// sync directories, leaves nothing more to be done.
+void SyncDirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    int err = errno;
+    ::close(fd);
+    FailIo(RtError::DiskWrite, "fsync", dir, err);
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -81,7 +97,13 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
   std::string temp = path + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) FailIo(RtError::DiskWrite, "rewrite", path, errno);
-  WriteAll(fd, bytes.data(), bytes.size(), path);
+  try {
+    WriteAll(fd, bytes.data(), bytes.size(), path);
+  } catch (const RuntimeFailure&) {
+    // A full disk must not leave a half-written temporary beside the old file.
+    ::unlink(temp.c_str());
+    throw;
+  }
   if (::fsync(fd) != 0) {
     int err = errno;
     ::close(fd);
@@ -98,6 +120,7 @@ void WriteFileAtomic(const std::string& path, const std::string& bytes) {
     ::unlink(temp.c_str());
     FailIo(RtError::DiskWrite, "rename", path, err);
   }
+  SyncDirectoryOf(path);
 }
 
 void WriteRecordAt(const std::string& path, uint32_t index, const void* data, size_t recordSize) {

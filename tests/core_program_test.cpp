@@ -1,0 +1,650 @@
+// Whole runs from the command line to the end of the program: a new contest
+// through the parameter screen, a resumed one, the contest-name prompt, the
+// quit and its save, the commands on the logging screen, the clock dialog,
+// the end by a signal and a disk that fills up during the quit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "core/base/state.h"
+#include "core/program.h"
+#include "scoring/station_db.h"
+#include "tests/support/program_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// " *[0-9]+ kB free": the free-space line of the contest list.
+bool IsFreeSpaceText(const std::string& text) {
+  const std::string tail = " kB free";
+  if (text.size() <= tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  const std::string number = text.substr(0, text.size() - tail.size());
+  const size_t digits = number.find_first_not_of(' ');
+  return digits != std::string::npos &&
+         number.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// Operating ticks counted in ms milliseconds of running clock.
+int TicksIn(int ms) { return static_cast<int>(ms / 1000.0 * (1193182.0 / 65536.0)); }
+
+// The headless backend seen through a wrapper that notes when the terminal
+// is given back, and what stderr held at that moment.
+struct RecordingBackend : Backend {
+  RecordingBackend(HeadlessBackend& keys, std::ostringstream& err) : keys(keys), err(err) {}
+  void Begin() override { ++begins; }
+  void End() override {
+    if (ends++ == 0) errAtEnd = err.str();
+  }
+  void Present(const ConsoleState& c) override { keys.Present(c); }
+  bool TakeKey(PcKey& key) override { return keys.TakeKey(key); }
+  void WaitForInput(int64_t maxMicros) override { keys.WaitForInput(maxMicros); }
+  int64_t MonotonicMicros() override { return keys.MonotonicMicros(); }
+  int64_t SystemUtcSeconds() override { return keys.SystemUtcSeconds(); }
+  int TakeSignal() override { return keys.TakeSignal(); }
+  bool InputExhausted() override { return keys.InputExhausted(); }
+
+  HeadlessBackend& keys;
+  std::ostringstream& err;
+  int begins = 0, ends = 0;
+  std::string errAtEnd = "unset";
+};
+
+class ProgramRunTest : public ProgramTest {
+ protected:
+  // A run through the recording backend; checks that the terminal was
+  // taken once and given back before anything went to stderr.
+  int RunRecorded(const std::string& contest = "TEST", const std::string& archive = "") {
+    if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    Options = RunOptions{};
+    Options.contestArg = contest;
+    Options.archiveDir = archive;
+    RecordingBackend backend(keys, err);
+    const int status = RunProgram(backend, err);
+    EXPECT_EQ(backend.begins, 1);
+    EXPECT_GE(backend.ends, 1);
+    EXPECT_EQ(backend.errAtEnd, "");  // restored first, reported after
+    Console.backend = &keys;
+    return status;
+  }
+  void QuitKeys(uint8_t answer = 'Y') { keys.Type("QUIT").Press(Key::Enter).Press(answer); }
+  // Write a .LOG of count QSOs with calls DL1A.. and return its bytes.
+  std::string WriteLog(int count) {
+    std::string bytes;
+    for (int k = 1; k <= count; ++k) {
+      QsoRecord q;
+      q.NR = QsoNumberText(static_cast<uint16_t>(k));
+      q.DATE = "140626";
+      q.UTC = "1100";
+      q.BAND = "20 ";
+      q.CALL = "DL" + std::to_string(k) + "A";
+      q.RS = "59";
+      q.RR = "59";
+      q.NRR = "001";
+      q.P = 3;
+      QsoBytes r = SerializeQso(q);
+      bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+    }
+    WriteFile("TEST.LOG", bytes);
+    return bytes;
+  }
+  std::string ParBytes(int ticks) {
+    return "F1XYZ\r\nF\r\nJOHN\r\nHOME\r\n\r\n" + std::to_string(ticks) + "\r\n";
+  }
+  void ResetForNextRun() {
+    keys.events.clear();
+    keys.nowMicros = keys.scriptMicros = 0;  // the clock starts again at 12:00:00
+    err.str("");
+  }
+};
+
+// --- a new contest, a resumed one -----------------------------------------
+
+TEST_F(ProgramRunTest, NewContestFromTheParameterScreenToQuit) {
+  keys.Press(' ').Pause(10);  // the prefix-table key
+  keys.Type("dl1abc").Press(Key::Enter).Type("hans").Press(Key::Enter);
+  keys.Type("berlin").Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlEnter);
+  keys.Press(Key::Enter).Press(Key::Enter);  // the clock as it is
+  TypeQso("F5ABC", "1");
+  TypeQso("DL2XYZ", "2");  // the own country scores nothing
+  keys.Pause(60000);
+  QuitKeys();
+  EXPECT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(err.str(), "");
+
+  EXPECT_EQ(ReadFile("TEST.PAR"), "DL1ABC\r\nDL\r\nHANS\r\nBERLIN\r\n\r\n" +
+                                      std::to_string(TicksIn(60000)) + "\r\n");
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].CALL.view(), "F5ABC");
+  EXPECT_EQ(log[0].P, 3);
+  EXPECT_EQ(log[1].CALL.view(), "DL2XYZ");
+  EXPECT_EQ(log[1].P, 0);
+  EXPECT_FALSE(Exists("TEST.PAR.tmp"));
+  EXPECT_FALSE(Exists("TEST.LOG.tmp"));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+}
+
+TEST_F(ProgramRunTest, EscapeOnTheParameterScreenWritesNothingAndEndsWithZero) {
+  keys.Press(' ').Pause(10).Type("DL1ABC").Press(Key::Enter).Press(Key::Escape);
+  EXPECT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_FALSE(Exists("TEST.PAR"));
+  EXPECT_FALSE(Exists("TEST.LOG"));
+
+  // So the next start asks again.
+  ResetForNextRun();
+  keys.Press(' ');
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(Row(2, 12, 20), "D O R O V");
+  EXPECT_EQ(Row(18, 5, 39).substr(14), "TEST.LOG  &  TEST.PAR");
+}
+
+TEST_F(ProgramRunTest, ResumedContestShowsNoParameterScreenAndContinuesItsTime) {
+  WriteParFile("TEST", 5000);
+  keys.Press(' ');  // the run stops in the clock dialog
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_NE(Row(10, 45, 72).find(" GMT OK? "), std::string::npos);
+  EXPECT_EQ(Row(5, 6, 24), "C A L L   :   F1XYZ");
+  EXPECT_EQ(Row(2, 12, 20).find("D O R O"), std::string::npos);
+
+  ResetForNextRun();
+  PassStartUp();
+  keys.Pause(10000);
+  QuitKeys(Key::Enter);
+  EXPECT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(5000 + TicksIn(10000)));
+  EXPECT_EQ(ReadFile("TEST.LOG"), "");  // no QSOs: an empty log
+
+  // And once more: the time goes on from there.
+  ResetForNextRun();
+  PassStartUp();
+  keys.Pause(10000);
+  QuitKeys('y');
+  EXPECT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(5000 + 2 * TicksIn(10000)));
+}
+
+TEST_F(ProgramRunTest, ASixthParLineThatIsNoNumberEndsWithRunTimeError106) {
+  const std::string par = "F1XYZ\r\nF\r\nJOHN\r\nHOME\r\n\r\n12X\r\n";
+  WriteFile("TEST.PAR", par);
+  PassStartUp();
+  EXPECT_EQ(RunRecorded(), 106);
+  EXPECT_EQ(err.str(), "pdlog: runtime error 106 at read: TEST.PAR: invalid numeric format in line 6\n");
+  EXPECT_EQ(ReadFile("TEST.PAR"), par);
+  EXPECT_FALSE(Exists("TEST.LOG"));
+}
+
+// --- the contest-name prompt ------------------------------------------------
+
+class ContestPromptTest : public ProgramRunTest {
+ protected:
+  const std::string prompt = "Enter file name (max. 8 char) : ";
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    // Made out of name order: the list shows them sorted.
+    for (const char* name : {"MIKE", "ALPHA", "ZULU", "BRAVO"}) WriteParFile(name);
+  }
+};
+
+TEST_F(ContestPromptTest, ListWithFreeSpaceAndThePrompt) {
+  keys.Press(' ');
+  EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);
+  EXPECT_NE(Row(3, 5, 73).find(" ARCHIVED CONTEST FILES "), std::string::npos);
+  EXPECT_EQ(Row(4, 6, 56), "  ALPHA         BRAVO         MIKE          ZULU   ");
+  // Eight places, or more on a disk with 100 GB free.
+  std::string freeLine = Row(5, 7, 40);
+  freeLine.erase(freeLine.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(IsFreeSpaceText(freeLine)) << Row(5);
+  EXPECT_NE(Row(5, 7, 14), "        ");
+  EXPECT_EQ(ReadCell(7, 5).attr, 12);
+  EXPECT_EQ(Row(6, 5, 5), "\xC8");
+  EXPECT_EQ(Row(7, 5, 36), prompt);
+  EXPECT_EQ(CursorScreenCol(), 37);
+  EXPECT_EQ(CursorScreenRow(), 7);
+}
+
+TEST_F(ContestPromptTest, ARefusedNameIsAskedForAgainAtTheSamePlace) {
+  for (const char* name : {"MIKE.PAR", "MY LOG", "A/B", "", "A:B"}) {
+    SCOPED_TRACE(name);
+    ResetForNextRun();
+    keys.Press(' ').Pause(10).Type(name).Press(Key::Enter);
+    EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);
+    EXPECT_EQ(Row(7, 1, 80), "    " + prompt + std::string(44, ' '));
+    EXPECT_EQ(CursorScreenCol(), 37);
+    EXPECT_EQ(CursorScreenRow(), 7);
+    EXPECT_EQ(Entry.ContestName, "");
+  }
+}
+
+TEST_F(ContestPromptTest, APickedContestIsResumed) {
+  keys.Press(' ').Pause(10).Type("MY.LOG").Press(Key::Enter).Type("BRAVO").Press(Key::Enter);
+  keys.Press(Key::Enter).Press(Key::Enter);
+  TypeQso("DL1ABC", "5");
+  QuitKeys();
+  EXPECT_EQ(RunRecorded(""), 0);
+  EXPECT_EQ(Entry.ContestName, "BRAVO");
+  EXPECT_EQ(ReadLogFile("BRAVO.LOG").size(), 1u);
+  EXPECT_EQ(ReadFile("BRAVO.PAR"), ParBytes(0));
+  EXPECT_FALSE(Exists("MY.LOG"));
+}
+
+TEST_F(ContestPromptTest, ATypedNameIsUsedAsTypedAndCutToEight) {
+  struct Case {
+    const char* typed;
+    const char* files;
+  } cases[] = {
+      {"pd-26", "pd-26.LOG  &  pd-26.PAR"},
+      {"ABCDEFGHIJ", "ABCDEFGH.LOG  &  ABCDEFGH.PAR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ResetForNextRun();
+    keys.Press(' ').Pause(10).Type(c.typed).Press(Key::Enter);
+    EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);  // on the parameter screen
+    const std::string files = c.files;
+    EXPECT_EQ(Row(18, 19, 18 + static_cast<int>(files.size())), files);
+  }
+}
+
+// --- the quit -------------------------------------------------------------
+
+TEST_F(ProgramRunTest, QuitAnsweredNoWritesNothingAndBlanksTheCall) {
+  WriteParFile();
+  PassStartUp();
+  keys.Pause(10000);
+  QuitKeys('N');
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(0));
+  EXPECT_FALSE(Exists("TEST.LOG"));
+  EXPECT_EQ(Row(7, 15, 28), std::string(14, ' '));
+  EXPECT_EQ(Log.NewQsoNr, 1);  // still the new line, nothing logged
+  EXPECT_EQ(CursorScreenCol(), 15);
+  EXPECT_EQ(CursorScreenRow(), 7);
+  // The question's window has gone.
+  EXPECT_EQ(Row(23, 18, 45).find("Are you sure"), std::string::npos);
+
+  // The run goes on: the next QSO is logged as usual, still nothing else written.
+  ResetForNextRun();
+  PassStartUp();
+  keys.Pause(10000);
+  for (uint8_t answer : {uint8_t('N'), Key::Escape, uint8_t(' ')}) QuitKeys(answer);
+  TypeQso("K1ABC", "3");
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(0));
+  ASSERT_EQ(ReadLogFile().size(), 1u);
+  EXPECT_EQ(ReadLogFile()[0].CALL.view(), "K1ABC");
+}
+
+TEST_F(ProgramRunTest, QuitConfirmedRewritesParAndLogFromMemory) {
+  // Every way in and every yes: the QUIT command and Alt-X from CALL, RS and NRR.
+  struct Case {
+    const char* name;
+    void (*keysToQuit)(HeadlessBackend&);
+    uint8_t answer;
+  } cases[] = {
+      {"QUIT Y", [](HeadlessBackend& k) { k.Type("QUIT").Press(Key::Enter); }, 'Y'},
+      {"QUIT Enter", [](HeadlessBackend& k) { k.Type("QUIT").Press(Key::Enter); }, Key::Enter},
+      {"Alt-X in CALL", [](HeadlessBackend& k) { k.Type("F5").Ext(Key::AltX); }, 'y'},
+      {"Alt-X in RS", [](HeadlessBackend& k) { k.Type("F5ABC").Press(Key::Enter).Ext(Key::AltX); },
+       'Y'},
+      {"Alt-X in NRR", [](HeadlessBackend& k) { k.Type("F5ABC").Press(' ').Ext(Key::AltX); },
+       Key::Enter},
+      {"Alt-X on a logged line",
+       [](HeadlessBackend& k) { k.Ext(Key::Up).Ext(Key::AltX); }, 'Y'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    fs::remove("TEST.LOG");
+    WriteParFile("TEST", 40);
+    PassStartUp();
+    TypeQso("DL1ABC", "1");
+    TypeQso("K1ABC", "2");
+    // A change in memory only: the time of QSO 2, which only the quit stores.
+    keys.Ext(Key::Up).Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
+    keys.Ext(Key::Down);
+    keys.Pause(5000);
+    c.keysToQuit(keys);
+    keys.Press(c.answer);
+    EXPECT_EQ(RunRecorded(), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(40 + TicksIn(5000)));
+    std::vector<QsoRecord> log = ReadLogFile();
+    ASSERT_EQ(log.size(), 2u);  // the unfinished line is not stored
+    EXPECT_EQ(log[0].UTC.view(), "1200");
+    EXPECT_EQ(log[1].UTC.view(), "0815");
+    EXPECT_EQ(log[1].CALL.view(), "K1ABC");
+    EXPECT_EQ(Row(7), std::string(80, ' '));  // the screen is cleared
+  }
+}
+
+// --- commands on the logging screen -----------------------------------------
+
+TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("DL1ABC", "1");
+  TypeQso("K1ABC", "2");
+  TypeQso("CT1ABC", "LX");
+  TypeQso("DL2ABC", "3");
+  // MULT drops the keys typed ahead of its end, so the next ones come later.
+  for (const char* command : {"MULT", "DBASE", "MEM"}) keys.Type(command).Press(Key::Enter).Pause(10);
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+
+  // The multipliers of 20 m sorted by their first two characters, and the count.
+  EXPECT_EQ(Row(19, 1, 30), "CT   DL   K    LX_    (4)     ");
+  EXPECT_EQ(ReadCell(1, 19).attr, 15 + 16 * 2);
+  for (int row = 20; row <= 24; ++row) EXPECT_EQ(Row(row, 1, 61), std::string(61, ' ')) << row;
+  // DBASE once: OFF in the header.
+  EXPECT_EQ(Row(5, 31, 43), "DBASE   : OFF");
+  EXPECT_EQ(ReadCell(41, 5).attr, 15 + 16 * 4);
+  EXPECT_FALSE(StationDb.StationDbOn);
+  // MEM: 1800 slots, four QSOs logged.
+  EXPECT_EQ(Row(25, 3, 38), "  Memory available for 1796 QSO`s   ");
+  EXPECT_EQ(ReadCell(3, 25).attr, 15 + 16 * 6);
+  EXPECT_EQ(ReadCell(38, 25).attr, 15 + 16 * 6);
+  // Nothing of the commands reached the log; the entry line is empty again.
+  EXPECT_EQ(ReadLogFile().size(), 4u);
+  EXPECT_EQ(Log.NewQsoNr, 5);
+  EXPECT_EQ(Row(11, 15, 28), std::string(14, ' '));
+
+  ResetForNextRun();
+  PassStartUp();
+  keys.Type("DBASE").Press(Key::Enter).Type("DBASE").Press(Key::Enter);
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(Row(5, 31, 43), "DBASE   : ON ");
+  EXPECT_TRUE(StationDb.StationDbOn);
+}
+
+TEST_F(ProgramRunTest, ArchiveCopyWithCtrlEnterInTheCallField) {
+  WriteParFile("TEST", 7);
+  fs::create_directory("ARCH");
+  PassStartUp();
+  TypeQso("DL1ABC", "1");
+  keys.Press(Key::CtrlEnter);
+  EXPECT_EQ(RunRecorded("TEST", "ARCH"), ScriptEndedStatus);
+  EXPECT_EQ(ReadFile("ARCH/TEST.LOG"), ReadFile("TEST.LOG"));
+  EXPECT_EQ(ReadFile("ARCH/TEST.LOG").size(), QsoRecordSize);
+  EXPECT_EQ(ReadFile("ARCH/TEST.PAR"), ParBytes(7));
+  const std::string shown = "  CONTEST-LOG SAVED TO DRIVE A: !";
+  EXPECT_EQ(Row(19, 14, 13 + static_cast<int>(shown.size())), shown);
+  EXPECT_EQ(ReadCell(14, 19).attr, 15 + 16 * 5);
+
+  ResetForNextRun();
+  PassStartUp();
+  keys.Press(Key::CtrlEnter);
+  EXPECT_EQ(RunRecorded("TEST", ""), ScriptEndedStatus);  // no --archive
+  EXPECT_NE(Row(19).find("DRIVE A: NOT READY"), std::string::npos) << Row(19);
+}
+
+// --- the clock dialog and the stamps of the next QSOs ---------------------
+
+TEST_F(ProgramRunTest, TheClockDialogAtStartUpSetsTheStampsOfTheNextQsos) {
+  struct Case {
+    const char* name;
+    std::vector<PcKey> dialogKeys;
+    const char *date1, *utc1, *date2, *utc2;
+  } cases[] = {
+      {"Enter twice", {Ordinary(Key::Enter), Ordinary(Key::Enter)}, "140626", "1200", "140626", "1201"},
+      {"a typed time",
+       {Ordinary('0'), Ordinary('9'), Ordinary('3'), Ordinary('0'), Ordinary(Key::Enter),
+        Ordinary(Key::Enter)},
+       "140626", "0930", "140626", "0931"},
+      {"late on the day",
+       {Ordinary('2'), Ordinary('3'), Ordinary('5'), Ordinary('9'), Ordinary(Key::Enter),
+        Ordinary(Key::Escape)},
+       "140626", "2359", "150626", "0000"},
+      {"a typed date",
+       {Ordinary(Key::Enter), Ordinary('0'), Ordinary('1'), Ordinary('0'), Ordinary('1'),
+        Ordinary('9'), Ordinary('9'), Ordinary(Key::Enter)},
+       "010199", "1200", "010199", "1201"},
+      {"an impossible time",
+       {Ordinary('2'), Ordinary('5'), Ordinary('6'), Ordinary('1'), Ordinary(Key::Enter),
+        Ordinary(Key::Enter)},
+       "140626", "1200", "140626", "1201"},
+      {"Escape", {Ordinary('0'), Ordinary('8'), Ordinary(Key::Escape)}, "140626", "1200", "140626",
+       "1201"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    fs::remove("TEST.LOG");
+    WriteParFile();
+    keys.Press(' ').Pause(10);
+    for (const PcKey& k : c.dialogKeys) keys.Press(k);
+    TypeQso("DL1ABC", "1");
+    keys.Pause(60000);
+    TypeQso("K1ABC", "2");
+    EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+    std::vector<QsoRecord> log = ReadLogFile();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].DATE.view(), c.date1);
+    EXPECT_EQ(log[0].UTC.view(), c.utc1);
+    EXPECT_EQ(log[1].DATE.view(), c.date2);
+    EXPECT_EQ(log[1].UTC.view(), c.utc2);
+  }
+}
+
+TEST_F(ProgramRunTest, TimeCommandAndAltTMoveTheClockDuringTheContest) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("DL1ABC", "1");
+  keys.Type("TIME").Press(Key::Enter).Type("1830").Press(Key::Enter).Type("200626").Press(Key::Enter);
+  TypeQso("K1ABC", "2");
+  keys.Ext(Key::AltT).Type("0005").Press(Key::Enter).Press(Key::Tab);  // the date kept
+  TypeQso("G4ABC", "3");
+  keys.Pause(120000);
+  TypeQso("F5ABC", "4");
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 4u);
+  const char* expected[][3] = {{"DL1ABC", "140626", "1200"},
+                               {"K1ABC", "200626", "1830"},
+                               {"G4ABC", "200626", "0005"},
+                               {"F5ABC", "200626", "0007"}};
+  for (size_t i = 0; i < log.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(log[i].CALL.view(), expected[i][0]);
+    EXPECT_EQ(log[i].DATE.view(), expected[i][1]);
+    EXPECT_EQ(log[i].UTC.view(), expected[i][2]);
+  }
+  // The clock face follows the program's clock.
+  const std::string face = Row(1, 71, 78);
+  EXPECT_TRUE(face.starts_with("00:07:") || face.starts_with("00:06:5")) << face;
+}
+
+// --- ends without the quit --------------------------------------------------
+
+// The keys of a contest with two QSOs (one teaches the station database) and
+// an edit of a logged time kept in memory; then the run waits in CALL.
+void ContestWithUnsavedChanges(HeadlessBackend& keys) {
+  keys.Press(' ').Pause(10).Press(Key::Enter).Press(Key::Enter);
+  keys.Type("CT1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("LX").Press(Key::Enter);
+  keys.Type("K1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("5").Press(Key::Enter);
+  keys.Ext(Key::Up).Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
+  keys.Pause(7000);
+}
+
+TEST_F(ProgramRunTest, ASignalSavesExactlyWhatTheConfirmedQuitSaves) {
+  // What the quit writes, at the same moment of the same contest.
+  WriteParFile("TEST", 300);
+  ContestWithUnsavedChanges(keys);
+  keys.Ext(Key::AltX).Press('Y');
+  ASSERT_EQ(RunRecorded(), 0);
+  const std::string par = ReadFile("TEST.PAR"), log = ReadFile("TEST.LOG"),
+                    db = ReadFile("ZI_VUVU.DAT");
+  EXPECT_EQ(par, ParBytes(300 + TicksIn(7000)));
+  ASSERT_EQ(ReadLogFile().size(), 2u);
+  EXPECT_EQ(ReadLogFile()[1].UTC.view(), "0815");
+  EXPECT_NE(db.find("CT1ABC"), std::string::npos);
+
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ResetForNextRun();
+    for (const char* f : {"TEST.LOG", "ZI_VUVU.DAT"}) fs::remove(f);
+    WriteParFile("TEST", 300);
+    ContestWithUnsavedChanges(keys);
+    keys.Signal(sig);
+    keys.Type("DL1ABC").Press(Key::Enter);  // never read
+    EXPECT_EQ(RunRecorded(), 128 + sig);
+    EXPECT_EQ(err.str(), "pdlog: ended by signal " + std::to_string(sig) + ", contest files saved\n");
+    EXPECT_EQ(ReadFile("TEST.PAR"), par);
+    EXPECT_EQ(ReadFile("TEST.LOG"), log);
+    EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), db);
+    EXPECT_EQ(Console.tickHandler, nullptr);
+  }
+}
+
+TEST_F(ProgramRunTest, ASignalBeforeTheContestIsOpenWritesNothing) {
+  // At the prefix-table key with an existing contest, on the parameter screen
+  // of a new one, at the contest-name prompt.
+  struct Case {
+    const char* contest;
+    bool existing;
+    int keysFirst;
+  } cases[] = {{"TEST", true, 0}, {"NEW", false, 1}, {"", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest);
+    ResetForNextRun();
+    std::string log;
+    if (c.existing) {
+      WriteParFile("TEST", 9);
+      log = WriteLog(3);
+    }
+    if (c.keysFirst) keys.Press(' ').Pause(10).Type("DL");
+    keys.Signal(SIGTERM);
+    EXPECT_EQ(RunRecorded(c.contest), 128 + SIGTERM);
+    EXPECT_EQ(err.str(), "pdlog: ended by signal 15\n");
+    EXPECT_FALSE(Exists("NEW.PAR"));
+    if (c.existing) {
+      EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(9));
+      EXPECT_EQ(ReadFile("TEST.LOG"), log);
+    }
+  }
+}
+
+// A file-size limit in place of a full disk, for the length of one run.
+class FullDiskTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  void TearDown() override {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ProgramRunTest::TearDown();
+  }
+  int RunWithLimit(rlim_t bytes) {
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = RunRecorded();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return status;
+  }
+  rlimit saved{};
+  void (*oldHandler)(int) = SIG_DFL;
+};
+
+TEST_F(FullDiskTest, AFullDiskDuringTheQuitLeavesTheEarlierFilesWhole) {
+  struct Case {
+    rlim_t limit;
+    const char* failing;
+    bool parWritten;
+  } cases[] = {
+      {300, "TEST.LOG", true},  // the .PAR fits, the ten-QSO .LOG does not
+      {10, "TEST.PAR", false},  // not even the .PAR: nothing after it is tried
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    ResetForNextRun();
+    WriteParFile("TEST", 50);
+    const std::string log = WriteLog(10);
+    PassStartUp();
+    keys.Pause(3000);
+    QuitKeys();
+    EXPECT_EQ(RunWithLimit(c.limit), 101);
+    EXPECT_EQ(err.str(), std::string("pdlog: runtime error 101 at write: ") + c.failing +
+                             ": File too large\n");
+    EXPECT_EQ(ReadFile("TEST.LOG"), log);
+    EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(c.parWritten ? 50 + TicksIn(3000) : 50));
+    EXPECT_FALSE(Exists("TEST.LOG.tmp"));
+    EXPECT_FALSE(Exists("TEST.PAR.tmp"));
+  }
+}
+
+// --- the command line -------------------------------------------------------
+
+TEST(ParseCommandLineTest, ContestNameIsCapitalisedCutAndChecked) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* contest;
+  } cases[] = {
+      {{}, -1, ""},
+      {{"test"}, -1, "TEST"},
+      {{"pd-2026_x"}, -1, "PD-2026_"},
+      {{"abcdefgh.par"}, -1, "ABCDEFGH"},  // cut to eight before the check
+      {{"my.log"}, 2, ""},
+      {{"my log"}, 2, ""},
+      {{"../x"}, 2, ""},
+      {{"a/b"}, 2, ""},
+      {{""}, 2, ""},
+      {{"a:"}, 2, ""},
+      {{"one", "two"}, 2, "ONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(c.args, out, err), c.status);
+    EXPECT_EQ(Options.contestArg, c.contest);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().empty(), c.status < 0) << err.str();
+    if (c.status == 2 && c.args.size() == 1) {
+      EXPECT_NE(err.str().find("invalid contest name"), std::string::npos) << err.str();
+    }
+  }
+}
+
+TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
+  std::ostringstream out, err;
+  EXPECT_EQ(ParseCommandLine({"--archive", "/mnt/usb", "pd"}, out, err), -1);
+  EXPECT_EQ(Options.archiveDir, "/mnt/usb");
+  EXPECT_EQ(Options.contestArg, "PD");
+  EXPECT_EQ(ParseCommandLine({"pd", "--archive", "A"}, out, err), -1);
+  EXPECT_EQ(Options.archiveDir, "A");
+  EXPECT_EQ(out.str() + err.str(), "");
+
+  EXPECT_EQ(ParseCommandLine({"--archive"}, out, err), 2);
+  EXPECT_NE(err.str().find("--archive needs an argument"), std::string::npos);
+  err.str("");
+  EXPECT_EQ(ParseCommandLine({"--bogus"}, out, err), 2);
+  EXPECT_NE(err.str().find("unknown option --bogus"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
+
+  std::ostringstream help, helpErr;
+  EXPECT_EQ(ParseCommandLine({"pd", "--help"}, help, helpErr), 0);
+  EXPECT_EQ(help.str().rfind("usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n", 0), 0u);
+  EXPECT_NE(help.str().find("Ctrl-Enter (Ctrl-J)"), std::string::npos);
+  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG"), std::string::npos);
+  EXPECT_EQ(helpErr.str(), "");
+
+  std::ostringstream version;
+  EXPECT_EQ(ParseCommandLine({"--version"}, version, helpErr), 0);
+  EXPECT_EQ(version.str(), "pdlog 1.2\xE1\n");
+}
+
+}  // namespace
