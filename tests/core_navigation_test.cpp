@@ -200,6 +200,7 @@ struct ScrollCase {
   uint16_t fromQso;
   uint8_t fromRow;
   uint8_t toRow;
+  PcKey stop;  // the key pressed during the scroll
 };
 
 class NavigationScrollTest : public NavigationTest,
@@ -208,7 +209,7 @@ class NavigationScrollTest : public NavigationTest,
 TEST_P(NavigationScrollTest, ScrollIsVisibleAndTheStoppingKeyIsDropped) {
   const ScrollCase& c = GetParam();
   MakeLog(200, c.fromQso, c.fromRow);
-  keys.Ext(c.scan).Pause(300).Type("X").Pause(60000).Press(Key::Enter);
+  keys.Ext(c.scan).Pause(300).Press(c.stop).Pause(60000).Press(Key::Enter);
   const int presentsBefore = keys.presents;
   EXPECT_EQ(EditCall(), Exit::Reopen);
 
@@ -222,7 +223,7 @@ TEST_P(NavigationScrollTest, ScrollIsVisibleAndTheStoppingKeyIsDropped) {
   const int pages = moved - 10;
   EXPECT_GE(keys.presents - presentsBefore, pages);
   EXPECT_GE(keys.nowMicros, pages * 8000LL);
-  // The X was dropped; the key scripted for later is still to come.
+  // The stopping key was dropped; the key scripted for later is still to come.
   EXPECT_FALSE(KeyPressed());
   ASSERT_EQ(keys.events.size(), 1u);
   EXPECT_EQ(keys.events.front().key, Ordinary(Key::Enter));
@@ -230,8 +231,12 @@ TEST_P(NavigationScrollTest, ScrollIsVisibleAndTheStoppingKeyIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scrolls, NavigationScrollTest,
-                         ::testing::Values(ScrollCase{"CtrlEnd", Key::CtrlEnd, 1, 1, 11},
-                                           ScrollCase{"CtrlHome", Key::CtrlHome, 201, 11, 1}),
+                         ::testing::Values(
+                             ScrollCase{"CtrlEnd", Key::CtrlEnd, 1, 1, 11, Ordinary('X')},
+                             ScrollCase{"CtrlHome", Key::CtrlHome, 201, 11, 1, Ordinary('X')},
+                             // A key that would move the line again is dropped as well.
+                             ScrollCase{"CtrlEndStoppedByUp", Key::CtrlEnd, 1, 1, 11,
+                                        Extended(Key::Up)}),
                          CaseName<ScrollCase>);
 
 TEST_F(NavigationTest, CtrlHomeWithoutAKeyScrollsToQso1) {
@@ -269,6 +274,7 @@ TEST_F(NavigationTest, JumpToQso3Of5ShowsNumberedEmptySlotsBelow) {
     EXPECT_EQ(LogRow(r, 9, 27), std::string(19, ' '));
   }
   EXPECT_TRUE(LogWindowIsCurrent());
+  EXPECT_EQ(ReadCell(2 + 3, 7 + 3).attr, 15 + 16 * 2);  // the page redrawn white on green
   EXPECT_EQ(CursorScreenCol(), 2 + 13);
   EXPECT_EQ(CursorScreenRow(), 7);
 }
@@ -495,6 +501,95 @@ TEST_F(NavigationTest, CtrlPOnTheNewLineDoesNothing) {
   EXPECT_EQ(Slot(6).P, 0);
   EXPECT_EQ(Log.CurrentQsoNr, 5);
 }
+
+enum class Field { Rs, Rr, Nrr };
+
+struct FieldMoveCase {
+  const char* name;
+  Field field;
+  uint8_t scan;
+  uint16_t toQso;
+  uint8_t toRow;
+};
+
+class NavigationFieldMoveTest : public NavigationTest,
+                                public ::testing::WithParamInterface<FieldMoveCase> {
+ protected:
+  uint8_t EditField(Field field) {
+    QsoRecord& line = Slot(Log.CurrentQsoNr);
+    switch (field) {
+      case Field::Rs: EditReportField(32, Entry.EntryRow, 3, line.RS); break;
+      case Field::Rr: EditReportField(36, Entry.EntryRow, 3, line.RR); break;
+      case Field::Nrr: EditNrrField(39, Entry.EntryRow, 4, line.NRR); break;
+    }
+    return Entry.EditorExit;
+  }
+};
+
+// The moves work from every field; the report and NRR editors hand back 3 for
+// the page keys too, since they would go on editing on 8.
+TEST_P(NavigationFieldMoveTest, MovesLeaveTheOtherFieldsWithExit3) {
+  const FieldMoveCase& c = GetParam();
+  MakeLog(30, 20, 5);
+  keys.Ext(c.scan);
+  EXPECT_EQ(EditField(c.field), Exit::Reopen);
+  EXPECT_EQ(Log.CurrentQsoNr, c.toQso);
+  EXPECT_EQ(Entry.EntryRow, c.toRow);
+  ExpectLineOnEntryRow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, NavigationFieldMoveTest,
+    ::testing::Values(FieldMoveCase{"UpInRs", Field::Rs, Key::Up, 19, 4},
+                      FieldMoveCase{"PageUpInRs", Field::Rs, Key::PgUp, 9, 1},
+                      FieldMoveCase{"DownInRr", Field::Rr, Key::Down, 21, 6},
+                      FieldMoveCase{"PageDownInRr", Field::Rr, Key::PgDn, 31, 11},
+                      FieldMoveCase{"CtrlHomeInNrr", Field::Nrr, Key::CtrlHome, 1, 1},
+                      FieldMoveCase{"CtrlEndInNrr", Field::Nrr, Key::CtrlEnd, 31, 11}),
+    CaseName<FieldMoveCase>);
+
+struct CallOnlyKeyCase {
+  const char* name;
+  Field field;
+  PcKey key;
+};
+
+class NavigationCallOnlyKeyTest : public NavigationTest,
+                                   public ::testing::WithParamInterface<CallOnlyKeyCase> {};
+
+// Jumps, band and points keys belong to the CALL field; elsewhere they are
+// ignored and editing goes on.
+TEST_P(NavigationCallOnlyKeyTest, IgnoredOutsideTheCallField) {
+  const CallOnlyKeyCase& c = GetParam();
+  MakeLog(30, 20, 5);
+  Entry.CurrentBand = 4;
+  keys.Press(c.key).Press(Key::Enter);
+  QsoRecord& line = Slot(20);
+  if (c.field == Field::Rs)
+    EditReportField(32, 5, 3, line.RS);
+  else
+    EditNrrField(39, 5, 4, line.NRR);
+  EXPECT_EQ(Entry.EditorExit, Exit::Accepted);
+  EXPECT_EQ(Log.CurrentQsoNr, 20);
+  EXPECT_EQ(Entry.EntryRow, 5);
+  EXPECT_EQ(line.BAND.view(), "20 ");
+  EXPECT_EQ(line.P, 3);
+  EXPECT_EQ(Entry.CurrentBand, 4);
+  EXPECT_EQ(line.RS.view(), "59");
+  EXPECT_EQ(line.NRR.view(), "001");
+  EXPECT_EQ(Row(22, 23, 41), std::string(19, ' '));  // no jump dialog left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NavigationCallOnlyKeyTest,
+    ::testing::Values(CallOnlyKeyCase{"AltF1InRs", Field::Rs, Extended(Key::AltF1)},
+                      CallOnlyKeyCase{"AltF2InNrr", Field::Nrr, Extended(Key::AltF2)},
+                      CallOnlyKeyCase{"AltBInRs", Field::Rs, Extended(Key::AltB)},
+                      CallOnlyKeyCase{"AltEInNrr", Field::Nrr, Extended(Key::AltE)},
+                      CallOnlyKeyCase{"Alt1InRs", Field::Rs, Extended(Key::Alt1)},
+                      CallOnlyKeyCase{"CtrlPInNrr", Field::Nrr, Ordinary(Key::CtrlP)},
+                      CallOnlyKeyCase{"CtrlPgDnInRs", Field::Rs, Extended(Key::CtrlPgDn)}),
+    CaseName<CallOnlyKeyCase>);
 
 TEST_F(NavigationTest, PagePastTheLogCapacityIsBlank) {
   MakeLog(15, 16, 11, 20);
