@@ -59,11 +59,11 @@ void BackToLogWindow() {
 
 }  // namespace
 
+// Leaves the statistics window current: start-up draws the full window next.
 void DrawStatsFrame() {
   OpenStatsWindow();
   WriteFixedTexts();
   At(2, 4, "BAN QSO MULT  POI");
-  BackToLogWindow();
 }
 
 void DrawStatistics(uint16_t qsoCount) {
