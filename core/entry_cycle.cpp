@@ -1,6 +1,7 @@
 #include "core/entry_cycle.h"
 
 #include <string>
+#include <vector>
 
 #include "console/files.h"
 #include "console/input.h"
@@ -56,6 +57,18 @@ void ShowLoadProblems() {
     ShowMessageLine(20, ".LOG: " + std::to_string(Log.ignoredBytes) + " BYTES IGNORED");
   if (Log.recordsLeftOut != 0)
     ShowMessageLine(19, ".LOG: " + std::to_string(Log.recordsLeftOut) + " QSOS NOT LOADED");
+}
+
+std::vector<QsoBytes> LoggedRecordBytes() {
+  std::vector<QsoBytes> bytes;
+  bytes.reserve(Log.NewQsoNr);
+  for (uint16_t k = 1; k < Log.NewQsoNr; ++k) bytes.push_back(SerializeQso(Slot(k)));
+  return bytes;
+}
+
+void WriteRecordsChangedSince(const std::vector<QsoBytes>& before) {
+  for (uint16_t k = 1; k <= before.size(); ++k)
+    if (k != Log.CurrentQsoNr && SerializeQso(Slot(k)) != before[k - 1]) WriteLogRecord(k);
 }
 
 const char TitleRow[] =
@@ -346,6 +359,7 @@ void EntryCycle() {
 
       case Step::Finish: {
         const bool wasNew = OnNewLine();
+        std::vector<QsoBytes> before;
         WriteAt(39, line.NRR.view(), false);
         line.NR = QsoNumberText(Log.CurrentQsoNr);
         WriteAt(4, line.NR.view(), false);
@@ -371,12 +385,16 @@ void EntryCycle() {
           else
             WriteText("      ");
         } else {
+          before = LoggedRecordBytes();
           RecomputeScoring(Log.CurrentQsoNr);
         }
         GotoXY(44, row);
         WriteNumber(line.P);
         WriteLine();
         WriteLogRecord(Log.CurrentQsoNr);
+        // The rebuild may move a multiplier to another QSO; that record goes
+        // to disk too, or a resume after a crash would lose the multiplier.
+        if (!wasNew) WriteRecordsChangedSince(before);
         DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));
         ++Log.CurrentQsoNr;
         if (Log.CurrentQsoNr > Log.NewQsoNr) Log.NewQsoNr = Log.CurrentQsoNr;

@@ -238,17 +238,25 @@ TEST_F(NavigationScenarioTest, EditingQso5Of30RewritesOnlyItsRecordAndRebuildsTh
   EXPECT_EQ(run.checksRun, static_cast<int>(checks.size()));
   EXPECT_TRUE(run.events.empty());
 
-  // Only the fifth record of the file changed.
+  // The fifth record changed, and QSO 12, which the rebuild made the 20 m
+  // multiplier, in its DXCC and DIST alone; every other record is untouched.
   const std::string bytes = ReadFile("TEST.LOG");
   ASSERT_EQ(bytes.size(), original.size());
   for (size_t i = 0; i < 30; ++i) {
-    if (i == 4) continue;
+    if (i == 4 || i == 11) continue;
     EXPECT_EQ(bytes.substr(i * QsoRecordSize, QsoRecordSize),
               original.substr(i * QsoRecordSize, QsoRecordSize))
         << "record " << i;
   }
   const std::vector<QsoRecord> log = ReadLogFile();
   ASSERT_EQ(log.size(), 30u);
+  {
+    QsoRecord was = ParseQso(reinterpret_cast<const uint8_t*>(original.data()) + 11 * QsoRecordSize);
+    EXPECT_EQ(was.DXCC.view(), "");
+    was.DXCC = "CT   ";
+    was.DIST = "LX_";
+    EXPECT_EQ(SerializeQso(log[11]), SerializeQso(was));
+  }
   const QsoRecord& edited = log[4];
   EXPECT_EQ(edited.NR.view(), "   5");
   EXPECT_EQ(edited.DATE.view(), "140626");  // a logged QSO is not stamped again
