@@ -95,7 +95,9 @@ void AskContestName() {
     name = ReadLine(8);
   } while (!IsValidContestName(name));
   CloseWindow();
-  Entry.ContestName = name;
+  // Capitals, as the name on the command line: the contest's files are the
+  // same whichever case the operator types, as they were on a DOS disk.
+  Entry.ContestName = UpperCaseText(name);
 }
 
 }  // namespace

@@ -239,12 +239,12 @@ TEST_F(ContestPromptTest, APickedContestIsResumed) {
   EXPECT_FALSE(Exists("MY.LOG"));
 }
 
-TEST_F(ContestPromptTest, ATypedNameIsUsedAsTypedAndCutToEight) {
+TEST_F(ContestPromptTest, ATypedNameIsCapitalisedAndCutToEight) {
   struct Case {
     const char* typed;
     const char* files;
   } cases[] = {
-      {"pd-26", "pd-26.LOG  &  pd-26.PAR"},
+      {"pd-26", "PD-26.LOG  &  PD-26.PAR"},
       {"ABCDEFGHIJ", "ABCDEFGH.LOG  &  ABCDEFGH.PAR"},
   };
   for (const Case& c : cases) {
@@ -255,6 +255,14 @@ TEST_F(ContestPromptTest, ATypedNameIsUsedAsTypedAndCutToEight) {
     const std::string files = c.files;
     EXPECT_EQ(Row(18, 19, 18 + static_cast<int>(files.size())), files);
   }
+}
+
+TEST_F(ContestPromptTest, ALowerCaseNameOpensTheListedContest) {
+  keys.Press(' ').Pause(10).Type("bravo").Press(Key::Enter);
+  EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);  // in the clock dialog
+  EXPECT_EQ(Entry.ContestName, "BRAVO");
+  EXPECT_EQ(Row(4, 6, 24), "F I L E   :   BRAVO");
+  EXPECT_FALSE(Exists("bravo.PAR"));
 }
 
 // --- the quit -------------------------------------------------------------
