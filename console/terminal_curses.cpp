@@ -293,27 +293,34 @@ void CursesBackend::DrawCell(int col, int row, Cell cell) {
   mvadd_wch(row - 1, col - 1, &cc);  // the last cell cannot advance the cursor: ERR is fine
 }
 
+// putp goes through stdio while ncurses writes its own buffer straight to the
+// descriptor: without the flush the sequence would wait for the program's end.
+void SendNow(const char* seq) {
+  putp(seq);
+  std::fflush(stdout);
+}
+
 void CursesBackend::SendCursorStyle(int decscusr, int linuxShape) {
   if (linuxConsole_) {
     // The Linux console's own cursor sizes: ESC [ ? n c.
     char seq[16];
     std::snprintf(seq, sizeof seq, "\033[?%dc", linuxShape);
-    putp(seq);
+    SendNow(seq);
     return;
   }
   const char* set = Capability("Ss");
   if (decscusr == 0) {
     if (const char* reset = Capability("Se")) {
-      putp(reset);
+      SendNow(reset);
       return;
     }
   }
   if (set) {
-    putp(tiparm(set, decscusr));
+    SendNow(tiparm(set, decscusr));
   } else {
     char seq[16];  // xterm-compatible terminals understand DECSCUSR without saying so
     std::snprintf(seq, sizeof seq, "\033[%d q", decscusr);
-    putp(seq);
+    SendNow(seq);
   }
 }
 
