@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 
 std::string RuntimeFailure::Report() const {
   return "pdlog: runtime error " + std::to_string(code) + " at " + operation + ": " + file + ": " +
@@ -19,4 +21,25 @@ void FailIo(int defaultCode, const std::string& operation, const std::string& fi
     default: break;
   }
   throw RuntimeFailure{code, operation, file, err ? std::strerror(err) : "unexpected end"};
+}
+
+int RunToEnd(const std::function<void()>& body, std::string& report) {
+  report.clear();
+  try {
+    body();
+  } catch (const ProgramExit& end) {
+    report = end.message;
+    return end.status;
+  } catch (const RuntimeFailure& failure) {
+    report = failure.Report();
+    return failure.code;
+  } catch (const std::bad_alloc&) {
+    report = "pdlog: runtime error 203: out of memory";
+    return 203;
+  } catch (const std::exception& e) {
+    // A fault of the program itself: the caller still gives the terminal back.
+    report = std::string("pdlog: internal error: ") + e.what();
+    return 70;
+  }
+  return 0;
 }

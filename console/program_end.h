@@ -2,6 +2,7 @@
 // program's entry point, which restores the terminal first.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // A normal end with an exit status (quit, abandoned parameter screen, ...).
@@ -35,3 +36,7 @@ constexpr int InvalidNumeric = 106;
 
 // Status with which the headless backend ends a run whose script is used up.
 constexpr int ScriptEndedStatus = 250;
+
+// Runs body and turns every way it can end (ProgramExit, RuntimeFailure, out
+// of memory, an internal fault) into an exit status and its one-line report.
+int RunToEnd(const std::function<void()>& body, std::string& report);

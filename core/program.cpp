@@ -1,8 +1,5 @@
 #include "core/program.h"
 
-#include <exception>
-#include <new>
-
 #include "console/input.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -97,26 +94,14 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Options = options;
   Console.signalHandler = OnSignal;
 
-  int status = 0;
   std::string report;
-  try {
-    backend.Begin();
-    StartUp();
-    EntryCycle();
-  } catch (const ProgramExit& end) {
-    status = end.status;
-    report = end.message;
-  } catch (const RuntimeFailure& failure) {
-    status = failure.code;
-    report = failure.Report();
-  } catch (const std::bad_alloc&) {
-    status = 203;
-    report = "pdlog: runtime error 203: out of memory";
-  } catch (const std::exception& e) {
-    // A fault of the program itself: still give the terminal back.
-    status = 70;
-    report = std::string("pdlog: internal error: ") + e.what();
-  }
+  const int status = RunToEnd(
+      [&backend] {
+        backend.Begin();
+        StartUp();
+        EntryCycle();
+      },
+      report);
   RemoveTickHandler();
   Console.signalHandler = nullptr;
   backend.End();

@@ -74,19 +74,14 @@ int main() {
   Console.backend = terminal.get();
   ResetConsole();
   Console.signalHandler = OnSignal;
-  int status = 0;
   std::string report;
-  try {
-    terminal->Begin();
-    DrawFixedScreen();
-    EchoKeys();
-  } catch (const ProgramExit& end) {
-    status = end.status;
-    report = end.message;
-  } catch (const RuntimeFailure& failure) {
-    status = failure.code;
-    report = failure.Report();
-  }
+  const int status = RunToEnd(
+      [&terminal] {
+        terminal->Begin();
+        DrawFixedScreen();
+        EchoKeys();
+      },
+      report);
   terminal->End();
   if (!report.empty()) std::cerr << report << "\n";
   return status;
