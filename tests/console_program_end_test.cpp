@@ -1,0 +1,60 @@
+// Every way a run can end becomes an exit status and a one-line report.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "console/program_end.h"
+
+namespace {
+
+TEST(RunToEndTest, EachEndGivesItsStatusAndReport) {
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    int status;
+    std::string report;
+  } cases[] = {
+      {"returns", [] {}, 0, ""},
+      {"quit", [] { throw ProgramExit{0, {}}; }, 0, ""},
+      {"signal", [] { throw ProgramExit{143, "pdlog: ended by signal 15"}; }, 143,
+       "pdlog: ended by signal 15"},
+      {"io error", [] { throw RuntimeFailure{101, "write", "TEST.LOG", "No space left on device"}; },
+       101, "pdlog: runtime error 101 at write: TEST.LOG: No space left on device"},
+      {"out of memory", [] { throw std::bad_alloc(); }, 203,
+       "pdlog: runtime error 203: out of memory"},
+      {"internal fault", [] { throw std::out_of_range("slot 1801"); }, 70,
+       "pdlog: internal error: slot 1801"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string report = "left over";
+    EXPECT_EQ(RunToEnd(c.body, report), c.status);
+    EXPECT_EQ(report, c.report);
+  }
+}
+
+TEST(FailIoTest, ErrnoChoosesTheRunTimeErrorNumber) {
+  struct Case {
+    int err;
+    int code;
+  } cases[] = {{ENOENT, RtError::FileNotFound}, {ENOTDIR, RtError::PathNotFound},
+               {EACCES, RtError::AccessDenied}, {EROFS, RtError::AccessDenied},
+               {ENOSPC, RtError::DiskWrite}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    try {
+      FailIo(RtError::DiskWrite, "write", "X.LOG", c.err);
+      FAIL() << "no throw";
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(f.code, c.code);
+      EXPECT_EQ(f.file, "X.LOG");
+    }
+  }
+}
+
+}  // namespace
