@@ -6,12 +6,11 @@
 #include "console/screen.h"
 #include "core/base/state.h"
 #include "core/program.h"
+#include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
 
-// Screen text of log-window row r (1..11) at log-window columns from..to.
-std::string LogRow(int r, int from, int to) { return Row(6 + r, from + 1, to + 1); }
 
 class EntryCycleTest : public ProgramTest {};
 

@@ -15,6 +15,7 @@
 #include "core/base/state.h"
 #include "core/program.h"
 #include "scoring/multipliers.h"
+#include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -40,7 +41,6 @@ struct CheckingBackend : HeadlessBackend {
 };
 
 // Log-window row r (1..11), log-window columns from..to.
-std::string LogRow(int r, int from, int to) { return Row(6 + r, from + 1, to + 1); }
 
 // The statistics line of band b: band text, QSOs, multipliers, points.
 std::string BandStats(int b) { return Row(b + 6, 63, 79); }
@@ -63,25 +63,9 @@ std::string ScoreText(int score) {
   return text;
 }
 
-// Line CurrentQsoNr stands on row EntryRow with its neighbours in number
-// order, read from the NR column: row r shows QSO CurrentQsoNr - EntryRow + r.
-// A slot below the new-QSO line may still be blank from the tail view drawn at
-// start-up; a row with no slot at all is blank.
-void ExpectEntryLineInPlace() {
-  ASSERT_GE(Log.CurrentQsoNr, 1);
-  ASSERT_LE(Log.CurrentQsoNr, Log.NewQsoNr);
-  ASSERT_GE(Entry.EntryRow, 1);
-  ASSERT_LE(Entry.EntryRow, 11);
-  for (int r = 1; r <= 11; ++r) {
-    const int k = Log.CurrentQsoNr - Entry.EntryRow + r;
-    const std::string nr = LogRow(r, 4, 7);
-    if (k < 1 || k > Log.LogCapacity)
-      EXPECT_EQ(nr, "    ") << "window row " << r;
-    else if (k > Log.NewQsoNr && nr == "    ")
-      EXPECT_EQ(LogRow(r, 1, 59), std::string(59, ' ')) << "window row " << r;
-    else
-      EXPECT_EQ(nr, QsoNumberText(k)) << "window row " << r;
-  }
+// The entry line in place, and the CALL field being edited on its row.
+void ExpectEntryLineEdited() {
+  ExpectEntryLineInPlace();
   // The CALL field being edited is the one on that row.
   EXPECT_EQ(CursorScreenRow(), 6 + Entry.EntryRow);
   const std::string call = Slot(Log.CurrentQsoNr).CALL.str();
@@ -157,7 +141,7 @@ class NavigationScenarioTest : public ProgramTest {
       SCOPED_TRACE("check " + std::to_string(next));
       EXPECT_EQ(Log.CurrentQsoNr, c.qso);
       EXPECT_EQ(Entry.EntryRow, c.row);
-      ExpectEntryLineInPlace();
+      ExpectEntryLineEdited();
       if (c.extra) c.extra();
     };
     Options = RunOptions{};

@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/navigation.h"
 #include "scoring/multipliers.h"
+#include "tests/support/log_window.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -74,8 +75,6 @@ class NavigationTest : public TempDirTest {
   }
 };
 
-// Window row r (1..11) of the log window, window columns from..to.
-std::string LogRow(int r, int from = 1, int to = 59) { return Row(6 + r, from + 1, to + 1); }
 
 bool PageWasRedrawn() {
   for (int r = 1; r <= 11; ++r)
@@ -86,20 +85,6 @@ bool PageWasRedrawn() {
 bool LogWindowIsCurrent() {
   const TextWindowState& w = Console.window;
   return w.x1 == 2 && w.y1 == 7 && w.x2 == 60 && w.y2 == 17;
-}
-
-// The log window shows line CurrentQsoNr on row EntryRow with its neighbours
-// in number order; rows outside 1..LogCapacity are blank.
-void ExpectLineOnEntryRow() {
-  ASSERT_GE(Log.CurrentQsoNr, 1);
-  ASSERT_LE(Log.CurrentQsoNr, Log.NewQsoNr);
-  ASSERT_GE(Entry.EntryRow, 1);
-  ASSERT_LE(Entry.EntryRow, 11);
-  for (int r = 1; r <= 11; ++r) {
-    const int k = Log.CurrentQsoNr - Entry.EntryRow + r;
-    const std::string want = k >= 1 && k <= Log.LogCapacity ? QsoNumberText(k) : "    ";
-    EXPECT_EQ(LogRow(r, 4, 7), want) << "window row " << r;
-  }
 }
 
 // Table rows print as their names in test output.
@@ -139,7 +124,7 @@ TEST_P(NavigationMoveTest, EntryLineMovesAndTheWindowFollows) {
     SCOPED_TRACE(i);
     keys.Ext(c.scan);
     EXPECT_EQ(EditCall(), wantExit);
-    ExpectLineOnEntryRow();
+    ExpectEntryLineInPlace();
   }
   EXPECT_EQ(Log.CurrentQsoNr, c.toQso);
   EXPECT_EQ(Entry.EntryRow, c.toRow);
@@ -182,7 +167,7 @@ TEST_P(NavigationIgnoredKeyTest, MovePastTheEndDoesNothing) {
   EXPECT_EQ(Log.CurrentQsoNr, c.fromQso);
   EXPECT_EQ(Entry.EntryRow, c.fromRow);
   EXPECT_FALSE(PageWasRedrawn());
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, NavigationIgnoredKeyTest,
@@ -218,7 +203,7 @@ TEST_P(NavigationScrollTest, ScrollIsVisibleAndTheStoppingKeyIsDropped) {
   EXPECT_GT(moved, 20);
   EXPECT_LT(moved, 80);
   EXPECT_EQ(Entry.EntryRow, c.toRow);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
   // Every page of the scroll was shown for a moment.
   const int pages = moved - 10;
   EXPECT_GE(keys.presents - presentsBefore, pages);
@@ -246,7 +231,7 @@ TEST_F(NavigationTest, CtrlHomeWithoutAKeyScrollsToQso1) {
   EXPECT_EQ(EditCall(), Exit::Reopen);
   EXPECT_EQ(Log.CurrentQsoNr, 1);
   EXPECT_EQ(Entry.EntryRow, 1);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
   EXPECT_EQ(keys.events.size(), 1u);  // a key still to come is not flushed
   EXPECT_EQ(Console.cursorShape, CursorShape::Insert);
 }
@@ -257,7 +242,7 @@ TEST_F(NavigationTest, CtrlEndWithoutAKeyReachesTheNewLine) {
   EXPECT_EQ(EditCall(), Exit::Reopen);
   EXPECT_EQ(Log.CurrentQsoNr, 201);
   EXPECT_EQ(Entry.EntryRow, 11);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 TEST_F(NavigationTest, JumpToQso3Of5ShowsNumberedEmptySlotsBelow) {
@@ -266,7 +251,7 @@ TEST_F(NavigationTest, JumpToQso3Of5ShowsNumberedEmptySlotsBelow) {
   EXPECT_EQ(EditCall(), Exit::Reopen);
   EXPECT_EQ(Log.CurrentQsoNr, 3);
   EXPECT_EQ(Entry.EntryRow, 1);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
   EXPECT_EQ(LogRow(1, 14, 19), "DL3AA ");
   EXPECT_EQ(LogRow(3, 14, 19), "DL5AA ");
   for (int r = 4; r <= 11; ++r) {  // the new line 6 and the empty slots 7..13
@@ -301,7 +286,7 @@ TEST_P(NavigationJumpInputTest, InputThatNamesNoLoggedQsoIsIgnored) {
   EXPECT_EQ(Entry.EntryRow, 4);
   EXPECT_TRUE(LogWindowIsCurrent());
   for (int r = 19; r <= 25; ++r) EXPECT_EQ(Row(r), before[r - 1]) << "row " << r;
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, NavigationJumpInputTest,
@@ -329,7 +314,7 @@ TEST_P(NavigationEndJumpTest, AltBAndAltEOnlyFromTenQsos) {
   EXPECT_EQ(EditCall(), Exit::Reopen);
   EXPECT_EQ(Log.CurrentQsoNr, c.toQso == 0 ? startQso : c.toQso);
   EXPECT_EQ(Entry.EntryRow, c.toQso == 0 ? row : c.toRow);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, NavigationEndJumpTest,
@@ -368,7 +353,7 @@ TEST_P(NavigationNewLineBandTest, BandKeysCycleNewQsos80To10) {
       EXPECT_EQ(ReadCell(63, b + 6).attr, plain) << "band " << b;
   }
   EXPECT_TRUE(LogWindowIsCurrent());
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -421,7 +406,7 @@ TEST_P(NavigationLoggedBandTest, BandKeysReachAllSixBandsWithoutScoring) {
   EXPECT_EQ(Scoring.BandQsoCount, before.BandQsoCount);
   EXPECT_EQ(Scoring.BandPoints, before.BandPoints);
   EXPECT_EQ(Log.CurrentQsoNr, 3);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -535,7 +520,7 @@ TEST_P(NavigationFieldMoveTest, MovesLeaveTheOtherFieldsWithExit3) {
   EXPECT_EQ(EditField(c.field), Exit::Reopen);
   EXPECT_EQ(Log.CurrentQsoNr, c.toQso);
   EXPECT_EQ(Entry.EntryRow, c.toRow);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -596,7 +581,7 @@ TEST_F(NavigationTest, PagePastTheLogCapacityIsBlank) {
   keys.Ext(Key::Alt1).Type("12").Press(Key::Enter);
   EXPECT_EQ(EditCall(), Exit::Reopen);
   EXPECT_EQ(Log.CurrentQsoNr, 12);
-  ExpectLineOnEntryRow();
+  ExpectEntryLineInPlace();
   EXPECT_EQ(LogRow(9, 4, 7), "  20");
   for (int r = 10; r <= 11; ++r) EXPECT_EQ(LogRow(r), std::string(59, ' ')) << "row " << r;
 }
