@@ -32,15 +32,18 @@ int ListArchivedContests(int x1, int y1, int x2, int /*y2*/, const std::string& 
                          int titleAttr, int frameAttr) {
   // "*.PAR": every entry whose name ends in ".PAR", in name order.
   const std::string suffix = !pattern.empty() && pattern[0] == '*' ? pattern.substr(1) : pattern;
+  const std::vector<std::string> files = ListFilesWithSuffix(suffix);
   std::vector<std::string> names;
-  for (const std::string& file : ListFilesWithSuffix(suffix)) {
+  for (const std::string& file : files) {
     if (file.empty() || file[0] == '.') continue;
     // Only up to 8 characters can be typed at the prompt; a longer base
     // name is cut so that it stays inside its column.
     names.push_back(file.substr(0, file.find('.')).substr(0, 8));
   }
 
-  const int count = static_cast<int>(names.size());
+  // The box is sized by every matching entry, the hidden ones too, although
+  // those are not listed.
+  const int count = static_cast<int>(files.size());
   int rows = (count + NamesPerLine - 1) / NamesPerLine;
   if (rows > MaxNameLines) rows = MaxNameLines;
   OpenWindow(x1, y1, x2, y1 + rows + 2, " ARCHIVED CONTEST FILES ", static_cast<uint8_t>(titleAttr),
