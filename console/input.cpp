@@ -1,5 +1,7 @@
 #include "console/input.h"
 
+#include <vector>
+
 #include "console/backend.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -90,26 +92,37 @@ bool KeyPressed() {
 
 std::string ReadLine(int capacity) {
   std::string line;
-  int startX = WhereX(), startY = WhereY();
+  // Where each character was echoed: a line may wrap at the window's edge (or
+  // scroll it at the last cell), and erasing must find the characters again.
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> echoed;
+  auto eraseLast = [&] {
+    const Place at = echoed.back();
+    echoed.pop_back();
+    line.pop_back();
+    if (at.y < 1) return;  // scrolled out of the window already
+    const TextWindowState& w = Console.window;
+    PutCell(w.x1 + at.x - 1, w.y1 + at.y - 1, Cell{' ', w.attr});
+    GotoXY(at.x, at.y);
+  };
   for (;;) {
     PcKey key = GetKey();
     if (key.extended()) continue;
     if (key.ch == '\r') break;
-    if (key.ch == 0x08) {
-      if (!line.empty()) {
-        line.pop_back();
-        GotoXY(startX + static_cast<int>(line.size()), startY);
-        WriteChar(' ');
-        GotoXY(startX + static_cast<int>(line.size()), startY);
-      }
-    } else if (key.ch == 0x1B) {
-      GotoXY(startX, startY);
-      for (size_t i = 0; i < line.size(); ++i) WriteChar(' ');
-      GotoXY(startX, startY);
-      line.clear();
+    if (key.ch == Key::Backspace) {
+      if (!line.empty()) eraseLast();
+    } else if (key.ch == Key::Escape) {
+      while (!line.empty()) eraseLast();
     } else if (key.ch >= 0x20 && static_cast<int>(line.size()) < capacity) {
+      const Place at{WhereX(), WhereY()};
+      const bool scrolls = at.x == WindowWidth() && at.y == WindowHeight();
       line += static_cast<char>(key.ch);
       WriteChar(static_cast<char>(key.ch));
+      if (scrolls)
+        for (Place& p : echoed) --p.y;
+      echoed.push_back(scrolls ? Place{at.x, at.y - 1} : at);
     }
   }
   WriteLine();

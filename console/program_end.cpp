@@ -40,6 +40,10 @@ int RunToEnd(const std::function<void()>& body, std::string& report) {
     // A fault of the program itself: the caller still gives the terminal back.
     report = std::string("pdlog: internal error: ") + e.what();
     return 70;
+  } catch (...) {
+    // Not even a standard exception: still an end, so the terminal comes back.
+    report = "pdlog: internal error: unknown exception";
+    return 70;
   }
   return 0;
 }

@@ -17,29 +17,46 @@ TextWindowState SaveWindowState() { return Console.window; }
 
 void RestoreWindowState(const TextWindowState& state) { Console.window = state; }
 
-void FrameWindow(const char frame[8], std::string_view title, uint8_t titleAttr,
-                 uint8_t frameAttr) {
-  TextWindowState& w = Console.window;
-  const int width = w.x2 - w.x1 + 1;
+namespace {
+
+// The border in the outer cells of x1..x2, y1..y2 and the title centred in the
+// top one; a title is cut to the width less the two corners.
+void DrawFrame(int x1, int y1, int x2, int y2, const char frame[8], std::string_view title,
+               uint8_t titleAttr, uint8_t frameAttr) {
+  const int width = x2 - x1 + 1;
   auto put = [&](int col, int row, char ch, uint8_t attr) {
     PutCell(col, row, Cell{static_cast<uint8_t>(ch), attr});
   };
-  put(w.x1, w.y1, frame[0], frameAttr);
-  for (int col = w.x1 + 1; col < w.x2; ++col) put(col, w.y1, frame[1], frameAttr);
-  put(w.x2, w.y1, frame[2], frameAttr);
-  for (int row = w.y1 + 1; row < w.y2; ++row) {
-    put(w.x1, row, frame[3], frameAttr);
-    put(w.x2, row, frame[4], frameAttr);
+  put(x1, y1, frame[0], frameAttr);
+  for (int col = x1 + 1; col < x2; ++col) put(col, y1, frame[1], frameAttr);
+  put(x2, y1, frame[2], frameAttr);
+  for (int row = y1 + 1; row < y2; ++row) {
+    put(x1, row, frame[3], frameAttr);
+    put(x2, row, frame[4], frameAttr);
   }
-  put(w.x1, w.y2, frame[5], frameAttr);
-  for (int col = w.x1 + 1; col < w.x2; ++col) put(col, w.y2, frame[6], frameAttr);
-  put(w.x2, w.y2, frame[7], frameAttr);
+  put(x1, y2, frame[5], frameAttr);
+  for (int col = x1 + 1; col < x2; ++col) put(col, y2, frame[6], frameAttr);
+  put(x2, y2, frame[7], frameAttr);
 
-  if (width > 2 && static_cast<int>(title.size()) > width - 2) title = title.substr(0, width - 2);
-  int start = (width - static_cast<int>(title.size())) / 2 + 1;
+  const size_t room = width > 2 ? static_cast<size_t>(width - 2) : 0;
+  if (title.size() > room) title = title.substr(0, room);
+  const int start = (width - static_cast<int>(title.size())) / 2 + 1;
   for (size_t i = 0; i < title.size(); ++i)
-    put(w.x1 + start - 1 + static_cast<int>(i), w.y1, title[i], titleAttr);
+    put(x1 + start - 1 + static_cast<int>(i), y1, title[i], titleAttr);
+}
 
+void PutCells(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells) {
+  size_t i = 0;
+  for (int row = y1; row <= y2; ++row)
+    for (int col = x1; col <= x2 && i < cells.size(); ++col) PutCell(col, row, cells[i++]);
+}
+
+}  // namespace
+
+void FrameWindow(const char frame[8], std::string_view title, uint8_t titleAttr,
+                 uint8_t frameAttr) {
+  TextWindowState& w = Console.window;
+  DrawFrame(w.x1, w.y1, w.x2, w.y2, frame, title, titleAttr, frameAttr);
   uint8_t attr = w.attr;
   SetWindow(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
   w.attr = attr;
@@ -63,19 +80,21 @@ std::vector<Cell> CopyWindowCells() {
 
 void RestoreWindowCells(const std::vector<Cell>& cells) {
   const TextWindowState& w = Console.window;
-  size_t i = 0;
-  for (int row = w.y1; row <= w.y2; ++row)
-    for (int col = w.x1; col <= w.x2 && i < cells.size(); ++col) PutCell(col, row, cells[i++]);
+  PutCells(w.x1, w.y1, w.x2, w.y2, cells);
 }
 
+// Drawn on the window's own corners rather than by unframing and framing the
+// current window: that would put the cursor of the window below back to its
+// upper-left cell, and the caller's cursor must survive a nested dialog.
 void ReframeTopWindow(bool active) {
-  WindowNode* top = WindowStack.top.get();
+  const WindowNode* top = WindowStack.top.get();
   if (!top) return;
-  UnframeWindow();
   if (active)
-    FrameWindow(DoubleFrame, top->title, top->titleAttr, top->frameAttr);
+    DrawFrame(top->x1, top->y1, top->x2, top->y2, DoubleFrame, top->title, top->titleAttr,
+              top->frameAttr);
   else
-    FrameWindow(SingleFrame, top->title, top->frameAttr, top->frameAttr);
+    DrawFrame(top->x1, top->y1, top->x2, top->y2, SingleFrame, top->title, top->frameAttr,
+              top->frameAttr);
 }
 
 void OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr,
@@ -88,6 +107,11 @@ void OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, uint8_t 
   node->titleAttr = titleAttr;
   node->frameAttr = frameAttr;
   SetWindow(x1, y1, x2, y2);
+  const TextWindowState& w = Console.window;  // the corners SetWindow accepted
+  node->x1 = w.x1;
+  node->y1 = w.y1;
+  node->x2 = w.x2;
+  node->y2 = w.y2;
   node->contents = CopyWindowCells();
   FrameWindow(DoubleFrame, node->title, titleAttr, frameAttr);
   node->next = std::move(WindowStack.top);
@@ -98,14 +122,14 @@ void OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, uint8_t 
 void CloseWindow() {
   if (!WindowStack.top) return;
   std::unique_ptr<WindowNode> node = std::move(WindowStack.top);
-  UnframeWindow();
-  RestoreWindowCells(node->contents);
-  RestoreWindowState(node->saved);
   WindowStack.top = std::move(node->next);
   --WindowStack.depth;
+  // Back to the cells they were taken from, even when the caller has set
+  // another text window meanwhile (start-up prompts in the whole screen under
+  // the open contest list).
+  PutCells(node->x1, node->y1, node->x2, node->y2, node->contents);
+  RestoreWindowState(node->saved);
   ReframeTopWindow(true);
-  // ReframeTopWindow works on the current window, which is the caller's again:
-  // the lower window's inside when windows are nested.
 }
 
 void FlushKeyboard() {

@@ -20,6 +20,9 @@ struct WindowNode {
   uint8_t titleAttr = 0;
   uint8_t frameAttr = 0;
   std::vector<Cell> contents;  // cells under the window and its frame
+  // Screen corners of the window with its frame: where contents came from and
+  // where the frame is redrawn, whatever text window the caller has set since.
+  uint8_t x1 = 1, y1 = 1, x2 = 1, y2 = 1;
 };
 
 struct WindowStackState {
@@ -35,9 +38,11 @@ void ResetWindowStack();
 // window is then its inside. The cursor is not placed.
 void OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, uint8_t titleAttr,
                 uint8_t frameAttr);
-// Remove the top window, restoring the cells and the caller's window state.
+// Remove the top window, restoring the cells it covered and the caller's
+// window, cursor and attribute.
 void CloseWindow();
-// Frame the top window double (active) or single (inactive).
+// Frame the top window double (active) or single (inactive); the current text
+// window and its cursor stay as they are.
 void ReframeTopWindow(bool active);
 
 // The text-window facility underneath.
