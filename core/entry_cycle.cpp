@@ -59,6 +59,14 @@ void ShowLoadProblems() {
     ShowMessageLine(19, ".LOG: " + std::to_string(Log.recordsLeftOut) + " QSOS NOT LOADED");
 }
 
+// A new QSO past LogCapacity has no slot to go to: refuse it, store nothing.
+bool RefusedAsLogFull() {
+  if (!OnNewLine() || Log.NewQsoNr <= Log.LogCapacity) return false;
+  ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
+  Line().CALL.clear();
+  return true;
+}
+
 std::vector<QsoBytes> LoggedRecordBytes() {
   std::vector<QsoBytes> bytes;
   bytes.reserve(Log.NewQsoNr);
@@ -258,9 +266,7 @@ void EntryCycle() {
           break;
         }
         line.CALL = typed;
-        if (OnNewLine() && Log.NewQsoNr > Log.LogCapacity) {
-          ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
-          line.CALL.clear();
+        if (RefusedAsLogFull()) {
           step = Step::Call;
           break;
         }
@@ -341,6 +347,13 @@ void EntryCycle() {
         break;
 
       case Step::CheckNrr: {
+        // A move out of a report field can bring a typed call onto the
+        // new-QSO line without the accept step; a full log is refused here
+        // too, before the district is registered.
+        if (RefusedAsLogFull()) {
+          step = Step::Call;
+          break;
+        }
         const std::string nrr = line.NRR.str();
         if (nrr.empty()) {
           step = Step::Finish;
