@@ -1,5 +1,6 @@
 #include "core/program.h"
 
+#include "console/cp437.h"
 #include "console/input.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -55,7 +56,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       return 0;
     }
     if (a == "--version") {
-      out << "pdlog " << VersionText << "\n";
+      out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
       return 0;
     }
     if (a == "--archive" || a == "--make-prefix-table") {

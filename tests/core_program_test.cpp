@@ -652,7 +652,7 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
 
   std::ostringstream version;
   EXPECT_EQ(ParseCommandLine({"--version"}, version, helpErr), 0);
-  EXPECT_EQ(version.str(), "pdlog 1.2\xE1\n");
+  EXPECT_EQ(version.str(), "pdlog 1.2\xC3\x9F\n");  // the CP437 beta as UTF-8
 }
 
 }  // namespace
