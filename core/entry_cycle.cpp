@@ -42,6 +42,13 @@ void WriteAt(int col, std::string_view text, bool blank = true) {
 QsoRecord& Line() { return Slot(Log.CurrentQsoNr); }
 bool OnNewLine() { return Log.CurrentQsoNr == Log.NewQsoNr; }
 
+// A move out of a report field that lands on the new-QSO line goes on in its
+// CALL field: a call typed there has not been looked up or dupe-checked, and
+// finishing it straight away would store it with no country and 0 points.
+bool MovedOntoTheNewLine(uint16_t editedLine) {
+  return Log.CurrentQsoNr != editedLine && OnNewLine();
+}
+
 // A one-row magenta announcement in the lower area.
 void ShowPopUp(int row, int lastCol, const std::string& text) {
   SetWindow(18, row, lastCol, row);
@@ -303,7 +310,8 @@ void EntryCycle() {
         break;
       }
 
-      case Step::Rs:
+      case Step::Rs: {
+        const uint16_t editedLine = Log.CurrentQsoNr;
         EditReportField(32, row, 3, line.RS);
         WriteAt(32, Line().RS.view());
         switch (Entry.EditorExit) {
@@ -314,9 +322,12 @@ void EntryCycle() {
           case Exit::Quit: QuitProgram(); break;
           default: break;
         }
+        if (MovedOntoTheNewLine(editedLine)) step = Step::Call;
         break;
+      }
 
-      case Step::Rr:
+      case Step::Rr: {
+        const uint16_t editedLine = Log.CurrentQsoNr;
         EditReportField(36, row, 3, line.RR);
         WriteAt(36, Line().RR.view());
         switch (Entry.EditorExit) {
@@ -328,11 +339,14 @@ void EntryCycle() {
           case Exit::Quit: QuitProgram(); break;
           default: break;
         }
+        if (MovedOntoTheNewLine(editedLine)) step = Step::Call;
         break;
+      }
 
-      case Step::Nrr:
+      case Step::Nrr: {
+        const uint16_t editedLine = Log.CurrentQsoNr;
         EditNrrField(39, row, 4, line.NRR);
-        if (Line().CALL.empty()) {
+        if (Line().CALL.empty() || MovedOntoTheNewLine(editedLine)) {
           step = Step::Call;
           break;
         }
@@ -345,6 +359,7 @@ void EntryCycle() {
           default: break;
         }
         break;
+      }
 
       case Step::CheckNrr: {
         // A move out of a report field can bring a typed call onto the

@@ -338,4 +338,23 @@ TEST_F(EntryCycleTest, CommandTypedOverALoggedCallNeverStoresTheWord) {
   }
 }
 
+// A call typed on the new line, then Up, and Down again out of a report field
+// of the logged QSO: the new line goes on in CALL, so the call is looked up
+// and dupe-checked before it can be finished.
+TEST_F(EntryCycleTest, NewLineReachedByAMoveGoesOnInItsCallField) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("dl1abc", "1");
+  keys.Type("ct1abc").Ext(Key::Up).Press(Key::Enter).Ext(Key::Down);
+  keys.Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("lx").Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].CALL.view(), "CT1ABC");
+  EXPECT_EQ(log[1].DXCC.view(), "CT   ");
+  EXPECT_EQ(log[1].P, 6);
+  EXPECT_EQ(log[1].NRR.view(), "LX");
+  EXPECT_EQ(log[0].CALL.view(), "DL1ABC");
+}
+
 }  // namespace

@@ -40,10 +40,9 @@ struct FullLogCase {
 
 class FullLogTest : public ProgramTest, public ::testing::WithParamInterface<FullLogCase> {};
 
-// A call typed on the new line of a full log, then Up: back on the new line by
-// a move out of a report or NRR field, the line reaches the NRR check without
-// the accept step. It must be refused there as well: no record past the
-// capacity, no district registered, and the run goes on.
+// A call typed on the new line of a full log, then Up, and back on the new
+// line by a move out of a report or NRR field: the QSO must still be refused,
+// with no record past the capacity, no district registered, and the run going on.
 TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   WriteParFile();
   const std::string bytes = LogFileOf(1800);
@@ -71,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         FullLogCase{"DownFromRsWithASerial",
                     {Ch(Key::Enter), Extended(Key::Down), Ch(Key::Enter), Ch(Key::Enter), Ch('1'),
                      Ch(Key::Enter)}},
-        // Space to QSO 1800's NRR, Down, then a district and '+'.
+        // Space to QSO 1800's NRR, Down, then a district: the new line goes on
+        // in its CALL field, so the letters extend the call that Enter submits.
         FullLogCase{"DownFromNrrWithADistrict",
-                    {Ch(Key::Space), Extended(Key::Down), Ch('L'), Ch('X'), Ch('+')}},
+                    {Ch(Key::Space), Extended(Key::Down), Ch('L'), Ch('X'), Ch(Key::Enter)}},
         // Tab to QSO 1800's RR, Down (which reopens RS), and an empty NRR.
         FullLogCase{"DownFromRrWithNoNrr",
                     {Ch(Key::Tab), Extended(Key::Down), Ch(Key::Enter), Ch(Key::Enter),
