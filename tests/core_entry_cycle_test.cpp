@@ -215,8 +215,7 @@ TEST_F(EntryCycleTest, LongLogTailLeavesTheLastRowEmpty) {
     q.CALL = "DL" + std::to_string(k) + "AB";
     q.RS = "59";
     q.RR = "59";
-    QsoBytes r = SerializeQso(q);
-    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+    bytes += RecordBytes(q);
   }
   WriteFile("TEST.LOG", bytes);
   PassStartUp();
@@ -263,9 +262,8 @@ TEST_F(EntryCycleTest, FullLogRefusesAFurtherQsoAndOverwritesNothing) {
   QsoRecord q;
   q.BAND = "20 ";
   q.CALL = "DL1ABC";
-  QsoBytes r = SerializeQso(q);
   std::string bytes;
-  for (int k = 0; k < 1800; ++k) bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+  for (int k = 0; k < 1800; ++k) bytes += RecordBytes(q);
   WriteFile("TEST.LOG", bytes);
   PassStartUp();
   TypeQso("F5XYZ", "1");
@@ -281,9 +279,7 @@ TEST_F(EntryCycleTest, DamagedLogLoadsWholeRecordsAndKeepsTheOriginal) {
   q.NR = QsoNumberText(1);
   q.BAND = "20 ";
   q.CALL = "DL1ABC";
-  QsoBytes r = SerializeQso(q);
-  std::string original(reinterpret_cast<const char*>(r.data()), r.size());
-  original += std::string(17, 'x');
+  const std::string original = RecordBytes(q) + std::string(17, 'x');
   WriteFile("TEST.LOG", original);
   PassStartUp();
   TypeQso("F5XYZ", "1");

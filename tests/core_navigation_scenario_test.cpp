@@ -116,8 +116,7 @@ class NavigationScenarioTest : public ProgramTest {
         q.DIST = s.dist;
         q.P = static_cast<uint8_t>(s.p);
       }
-      QsoBytes r = SerializeQso(q);
-      original.append(reinterpret_cast<const char*>(r.data()), r.size());
+      original += RecordBytes(q);
     }
     WriteFile("TEST.LOG", original);
     WriteParFile();

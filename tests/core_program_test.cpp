@@ -80,21 +80,7 @@ class ProgramRunTest : public ProgramTest {
   void QuitKeys(uint8_t answer = 'Y') { keys.Type("QUIT").Press(Key::Enter).Press(answer); }
   // Write a .LOG of count QSOs with calls DL1A.. and return its bytes.
   std::string WriteLog(int count) {
-    std::string bytes;
-    for (int k = 1; k <= count; ++k) {
-      QsoRecord q;
-      q.NR = QsoNumberText(static_cast<uint16_t>(k));
-      q.DATE = "140626";
-      q.UTC = "1100";
-      q.BAND = "20 ";
-      q.CALL = "DL" + std::to_string(k) + "A";
-      q.RS = "59";
-      q.RR = "59";
-      q.NRR = "001";
-      q.P = 3;
-      QsoBytes r = SerializeQso(q);
-      bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
-    }
+    const std::string bytes = PreparedLogBytes(count);
     WriteFile("TEST.LOG", bytes);
     return bytes;
   }

@@ -13,26 +13,6 @@
 
 namespace {
 
-// n logged QSOs on 20 m, with no multiplier fields set.
-std::string LogFileOf(int n) {
-  std::string bytes;
-  for (int k = 1; k <= n; ++k) {
-    QsoRecord q;
-    q.NR = QsoNumberText(k);
-    q.DATE = "140626";
-    q.UTC = "1000";
-    q.BAND = "20 ";
-    q.CALL = "DL" + std::to_string(k) + "AB";
-    q.RS = "59";
-    q.RR = "59";
-    q.NRR = "001";
-    q.P = 3;
-    QsoBytes r = SerializeQso(q);
-    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
-  }
-  return bytes;
-}
-
 struct FullLogCase {
   const char* name;
   std::vector<PcKey> keys;  // after the call typed on the new-QSO line
@@ -45,7 +25,7 @@ class FullLogTest : public ProgramTest, public ::testing::WithParamInterface<Ful
 // with no record past the capacity, no district registered, and the run going on.
 TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   WriteParFile();
-  const std::string bytes = LogFileOf(1800);
+  const std::string bytes = PreparedLogBytes(1800);
   WriteFile("TEST.LOG", bytes);
   PassStartUp();
   keys.Type("CT1ABC").Ext(Key::Up);

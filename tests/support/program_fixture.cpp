@@ -39,3 +39,26 @@ std::vector<QsoRecord> ProgramTest::ReadLogFile(const std::string& name) {
     records.push_back(ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + at));
   return records;
 }
+
+std::string RecordBytes(const QsoRecord& qso) {
+  const QsoBytes r = SerializeQso(qso);
+  return std::string(reinterpret_cast<const char*>(r.data()), r.size());
+}
+
+std::string PreparedLogBytes(int count) {
+  std::string bytes;
+  for (int k = 1; k <= count; ++k) {
+    QsoRecord q;
+    q.NR = QsoNumberText(static_cast<uint16_t>(k));
+    q.DATE = "140626";
+    q.UTC = "1100";
+    q.BAND = "20 ";
+    q.CALL = "DL" + std::to_string(k) + "A";
+    q.RS = "59";
+    q.RR = "59";
+    q.NRR = "001";
+    q.P = 3;
+    bytes += RecordBytes(q);
+  }
+  return bytes;
+}

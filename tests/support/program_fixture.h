@@ -13,6 +13,12 @@
 // A small prefix table: DL (3), CT (6), K (3), F (3), own-country tests use DL.
 extern const char* const SmallPrefixTable;
 
+// The 61 bytes of a record, as a string to build .LOG files from.
+std::string RecordBytes(const QsoRecord& qso);
+// The bytes of a .LOG of count QSOs on 20 m at 1100 on 140626: calls DL1A,
+// DL2A, ..., reports 59, NRR 001, 3 points, no multiplier fields.
+std::string PreparedLogBytes(int count);
+
 class ProgramTest : public TempDirTest {
  protected:
   // Run the program with CONTEST as the contest name (empty: none given).
