@@ -32,12 +32,9 @@ class NavigationTest : public TempDirTest {
   // QSO current at row, and that page drawn as the entry cycle would show it.
   void MakeLog(int logged, uint16_t current, uint8_t row, uint16_t capacity = 250) {
     Log.LogCapacity = capacity;
-    Log.slots.clear();
-    Log.slots.resize(static_cast<size_t>(capacity) + 1);
+    AllocateLog();
     for (uint16_t k = 1; k <= capacity; ++k) {
-      Log.slots[k] = std::make_unique<QsoRecord>();
       QsoRecord& q = Slot(k);
-      q.NR = QsoNumberText(k);
       if (k <= logged) {
         q.UTC = LoggedUtc;
         q.BAND = "20 ";

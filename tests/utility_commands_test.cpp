@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "core/base/clock.h"
 #include "core/base/state.h"
+#include "core/log.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 #include "core/program.h"
@@ -28,8 +29,7 @@ class CommandsTest : public TempDirTest {
   }
   void Prepare() {
     Log.LogCapacity = 20;
-    Log.slots.resize(Log.LogCapacity + 1);
-    for (auto& slot : Log.slots) slot = std::make_unique<QsoRecord>();
+    AllocateLog();
     Entry.ContestName = "TEST";
     Entry.ParFileName = "TEST.PAR";
     Entry.LogFileName = "TEST.LOG";

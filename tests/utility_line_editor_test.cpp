@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "core/base/clock.h"
 #include "core/base/state.h"
+#include "core/log.h"
 #include "tests/support/test_env.h"
 #include "utility/line_editor.h"
 
@@ -216,8 +217,7 @@ class QsoTimeDialogTest : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     Log.LogCapacity = 5;
-    Log.slots.resize(Log.LogCapacity + 1);
-    for (auto& slot : Log.slots) slot = std::make_unique<QsoRecord>();
+    AllocateLog();
     QsoRecord& qso = Slot(1);
     qso.CALL = "DL1ABC";
     qso.UTC = "1200";

@@ -13,6 +13,7 @@
 #include "console/screen.h"
 #include "core/base/log_file.h"
 #include "core/base/state.h"
+#include "core/log.h"
 #include "scoring/station_db.h"
 #include "tests/support/test_env.h"
 #include "utility/commands.h"
@@ -30,8 +31,7 @@ class QuitTest : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     Log.LogCapacity = 20;
-    Log.slots.resize(Log.LogCapacity + 1);
-    for (auto& slot : Log.slots) slot = std::make_unique<QsoRecord>();
+    AllocateLog();
     Entry.ContestName = "TEST";
     Entry.ParFileName = "TEST.PAR";
     Entry.LogFileName = "TEST.LOG";
