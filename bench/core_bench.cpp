@@ -12,11 +12,12 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/windows.h"
-#include "core/base/state.h"
 #include "core/entry_cycle.h"
 #include "core/field_editor.h"
-#include "core/log.h"
 #include "core/program.h"
+#include "core/reset.h"
+#include "model/log_file.h"
+#include "model/state.h"
 #include "scoring/prefix_table.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "console/headless.h"
 
-
 HeadlessBackend& HeadlessBackend::Type(std::string_view text) {
   for (char c : text) Press(static_cast<uint8_t>(c));
   return *this;

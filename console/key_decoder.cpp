@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "console/text.h"
+
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
@@ -96,7 +98,7 @@ Mod ModOf(int param, bool altPrefix) {
 
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+uint8_t Upper(uint8_t c) { return static_cast<uint8_t>(UpperCaseChar(static_cast<char>(c))); }
 
 // The Alt scan code of a letter or digit: the PC keyboard rows.
 uint8_t AltScan(uint8_t c) {

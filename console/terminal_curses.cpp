@@ -51,7 +51,6 @@ void OnEndSignal(int sig) { PendingEndSignal = sig; }
 void OnResize(int) { ResizePending = 1; }
 void OnContinue(int) { ContinuePending = 1; }
 
-
 // PC colour order (black, blue, green, cyan, red, magenta, brown, light grey)
 // to the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr short PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};

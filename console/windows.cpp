@@ -164,20 +164,6 @@ void WriteField(int x, int y, int width, std::string_view text) {
   WriteText(text);
 }
 
-std::string RemoveChar(std::string_view text, char c) {
-  std::string out;
-  for (char ch : text)
-    if (ch != c) out += ch;
-  return out;
-}
-
-std::string UpperCaseText(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return out;
-}
-
 void SetOverwriteCursor() { SetCursorShape(CursorShape::Overwrite); }
 void SetInsertCursor() { SetCursorShape(CursorShape::Insert); }
 void SetPointsCursor() { SetCursorShape(CursorShape::Points); }

@@ -61,8 +61,6 @@ void RestoreWindowCells(const std::vector<Cell>& cells);
 void FlushKeyboard();
 void DrawDoubleBox(int x1, int y1, int x2, int y2, int colour);
 void WriteField(int x, int y, int width, std::string_view text);
-std::string RemoveChar(std::string_view text, char c);
-std::string UpperCaseText(std::string_view text);
 
 void SetOverwriteCursor();
 void SetInsertCursor();

@@ -1,26 +1,31 @@
-#include "core/entry_cycle.h"
-
-#include <string>
-#include <vector>
-
 #include "console/files.h"
 #include "console/input.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "core/base/clock.h"
-#include "core/base/state.h"
 #include "core/field_editor.h"
 #include "core/log.h"
+#include "model/clock.h"
+#include "model/log_file.h"
+#include "model/params.h"
+#include "model/state.h"
 #include "scoring/dupe.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/commands.h"
+#include "utility/contest_list.h"
 #include "utility/line_editor.h"
-#include "utility/params.h"
+#include "utility/log_view.h"
+#include "utility/message_line.h"
+#include "utility/parameter_screen.h"
 #include "utility/quit.h"
+#include "core/entry_cycle.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include "console/input.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "core/base/state.h"
-#include "core/navigation.h"
+#include "core/band_keys.h"
+#include "model/state.h"
 #include "scoring/dupe.h"
 #include "utility/line_editor.h"
+#include "utility/log_view.h"
 #include "utility/quit.h"
 
 namespace {
@@ -278,7 +280,7 @@ struct FieldEdit {
     Start();
     for (;;) {
       PcKey key = GetKey();
-      if (!key.extended() && key.ch >= 'a' && key.ch <= 'z') key.ch = static_cast<uint8_t>(key.ch - 32);
+      if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
       if (!CommonKey(key, exit)) {
         if (!key.extended() && InFieldSet(kind, key.ch))
           Type(key.ch);

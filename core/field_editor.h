@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/base/qso_record.h"
+#include "model/qso_record.h"
 
 // EditorExit codes.
 namespace Exit {

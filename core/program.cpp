@@ -1,15 +1,16 @@
-#include "core/program.h"
-
 #include "console/cp437.h"
 #include "console/input.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "core/base/state.h"
 #include "core/entry_cycle.h"
+#include "core/reset.h"
+#include "model/params.h"
+#include "model/state.h"
 #include "scoring/prefix_converter.h"
-#include "utility/params.h"
 #include "utility/quit.h"
+#include "core/program.h"
 
 namespace {
 

@@ -8,9 +8,6 @@
 
 #include "console/backend.h"
 
-// Fresh state of every part, as at the start of a run.
-void ResetProgramState();
-
 // Parse the command line into Options. Returns -1 to go on, or the exit
 // status when the program should end now (--help, --version, a bad name).
 int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

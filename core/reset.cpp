@@ -1,12 +1,12 @@
 #include "console/screen.h"
 #include "console/windows.h"
-#include "core/base/state.h"
-#include "core/program.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/line_editor.h"
+#include "core/reset.h"
 
 void ResetProgramState() {
   ResetConsole();

@@ -1,7 +1,7 @@
 #include "scoring/dupe.h"
 
 #include "console/screen.h"
-#include "core/base/state.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 
 namespace {

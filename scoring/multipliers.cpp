@@ -1,7 +1,7 @@
 #include "scoring/multipliers.h"
 
 #include "console/screen.h"
-#include "core/base/state.h"
+#include "model/state.h"
 #include "scoring/dupe.h"
 #include "scoring/prefix_table.h"
 

@@ -6,6 +6,7 @@
 
 #include "console/files.h"
 #include "console/program_end.h"
+#include "console/text.h"
 #include "console/windows.h"
 #include "scoring/prefix_table.h"
 

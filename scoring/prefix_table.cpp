@@ -4,7 +4,7 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
-#include "core/base/state.h"
+#include "model/state.h"
 
 PrefixTableState PrefixTable;
 

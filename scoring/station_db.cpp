@@ -1,8 +1,9 @@
 #include "scoring/station_db.h"
 
 #include "console/files.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "core/base/state.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 
 StationDbState StationDb;

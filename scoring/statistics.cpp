@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/screen.h"
-#include "core/base/qso_record.h"
-#include "core/base/state.h"
+#include "model/qso_record.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 

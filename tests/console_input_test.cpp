@@ -1,10 +1,9 @@
 #include "console/input.h"
-
-#include <gtest/gtest.h>
-
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,6 +78,44 @@ TEST_F(InputTest, AUsedUpScriptEndsTheRun) {
   } catch (const ProgramExit& end) {
     EXPECT_EQ(end.status, ScriptEndedStatus);
   }
+}
+
+TEST_F(InputTest, LineInputErasesWhereTheCharactersWereEchoedWhenTheLineWraps) {
+  // Ten columns: the line starts at column 6 and wraps onto row 2.
+  SetWindow(11, 11, 20, 14);
+  TextBackground(1);
+  TextColor(15);
+  ClearWindow();
+  GotoXY(6, 1);
+  keys.Type("ABCDEFG")
+      .Press(Key::Backspace)
+      .Press(Key::Backspace)
+      .Press(Key::Backspace)
+      .Type("xy")
+      .Press(Key::Enter);
+  EXPECT_EQ(ReadLine(8), "ABCDxy");
+  EXPECT_EQ(Row(11, 11, 20), "     ABCDx");
+  EXPECT_EQ(Row(12, 11, 20), "y         ");
+  EXPECT_EQ(WhereY(), 3);
+
+  GotoXY(6, 3);
+  keys.Type("HIJKLMN").Press(Key::Backspace).Press(Key::Backspace).Press(Key::Backspace);
+  keys.Press(Key::Backspace).Press(Key::Backspace).Press(Key::Backspace).Press(Key::Enter);
+  EXPECT_EQ(ReadLine(8), "H");
+  EXPECT_EQ(Row(13, 11, 20), "     H    ");
+  EXPECT_EQ(Row(14, 11, 20), "          ");
+  EXPECT_EQ(ReadCell(11, 14).attr, 15 + 16 * 1);  // where M stood
+}
+
+TEST_F(InputTest, EscapeErasesAWrappedLineAndTheCursorGoesBackToItsStart) {
+  SetWindow(11, 11, 20, 14);
+  ClearWindow();
+  GotoXY(6, 2);
+  keys.Type("ABCDEFG").Press(Key::Escape);
+  keys.Type("ok").Press(Key::Enter);
+  EXPECT_EQ(ReadLine(8), "ok");
+  EXPECT_EQ(Row(12, 11, 20), "     ok   ");
+  EXPECT_EQ(Row(13, 11, 20), "          ");
 }
 
 }  // namespace

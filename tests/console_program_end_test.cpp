@@ -57,4 +57,11 @@ TEST(FailIoTest, ErrnoChoosesTheRunTimeErrorNumber) {
   }
 }
 
+TEST(RunToEndTest, AnEndByAnExceptionOfNoStandardTypeStillGivesAStatus) {
+  std::string report;
+  const int status = RunToEnd([] { throw 42; }, report);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(report.find("pdlog: internal error"), std::string::npos) << report;
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 #include "console/screen.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/support/test_env.h"
 
 using ConsoleScreenTest = TempDirTest;
 

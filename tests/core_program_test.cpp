@@ -15,10 +15,11 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/state.h"
 #include "core/program.h"
+#include "model/state.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
+#include "utility/contest_list.h"
 
 namespace fs = std::filesystem;
 

@@ -1,16 +1,15 @@
 // The dupe check: the comparison form of a call, the band column and listed
 // QSOs of the dupe window, and the mark on the entry line.
+#include "console/screen.h"
+#include "model/state.h"
 #include "scoring/dupe.h"
+#include "scoring/multipliers.h"
+#include "tests/support/scoring_log.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "console/screen.h"
-#include "core/base/state.h"
-#include "scoring/multipliers.h"
-#include "tests/support/scoring_log.h"
-#include "tests/support/test_env.h"
 
 namespace {
 

@@ -1,20 +1,19 @@
 // Multipliers and points: registration of countries and districts per band,
 // the needed-band flags, the NRR checks, the rebuild from the whole log and
 // the registration at log load.
+#include "console/screen.h"
+#include "core/log.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
+#include "scoring/prefix_table.h"
+#include "tests/support/scoring_log.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "console/screen.h"
-#include "core/base/state.h"
-#include "core/log.h"
-#include "scoring/prefix_table.h"
-#include "tests/support/scoring_log.h"
-#include "tests/support/test_env.h"
 
 namespace {
 

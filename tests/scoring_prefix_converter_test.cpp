@@ -1,4 +1,7 @@
+#include "console/files.h"
 #include "scoring/prefix_converter.h"
+#include "scoring/prefix_table.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "console/files.h"
-#include "scoring/prefix_table.h"
-#include "tests/support/test_env.h"
 
 namespace {
 

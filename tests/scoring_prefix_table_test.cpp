@@ -1,18 +1,17 @@
+#include "console/files.h"
+#include "console/input.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "tests/support/scoring_log.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include "console/files.h"
-#include "console/program_end.h"
-#include "console/input.h"
-#include "console/screen.h"
-#include "core/base/state.h"
-#include "tests/support/scoring_log.h"
-#include "tests/support/test_env.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/state.h"
+#include "model/state.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "tests/support/program_fixture.h"

@@ -1,6 +1,12 @@
 // The station database: reading and writing ZI_VUVU.DAT, the lookup with its
 // candidates and NRR fill, learning, and its use by the entry cycle.
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "model/state.h"
 #include "scoring/station_db.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/scoring_log.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,13 +15,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "console/program_end.h"
-#include "console/screen.h"
-#include "core/base/state.h"
-#include "tests/support/program_fixture.h"
-#include "tests/support/scoring_log.h"
-#include "tests/support/test_env.h"
 
 namespace {
 

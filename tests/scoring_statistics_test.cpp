@@ -1,17 +1,16 @@
 // The statistics column: its fixed texts, the figures for given ticks and
 // tallies, the database size, the highlighted band and the attribute flip.
+#include "console/screen.h"
+#include "model/state.h"
+#include "scoring/multipliers.h"
+#include "scoring/station_db.h"
 #include "scoring/statistics.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "console/screen.h"
-#include "core/base/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/station_db.h"
-#include "tests/support/test_env.h"
 
 namespace {
 

@@ -8,14 +8,16 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/clock.h"
-#include "core/base/state.h"
-#include "core/log.h"
+#include "core/program.h"
+#include "core/reset.h"
+#include "model/clock.h"
+#include "model/log_file.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
-#include "core/program.h"
 #include "tests/support/test_env.h"
 #include "utility/commands.h"
+#include "utility/message_line.h"
 
 namespace {
 

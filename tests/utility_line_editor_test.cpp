@@ -8,9 +8,9 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/clock.h"
-#include "core/base/state.h"
-#include "core/log.h"
+#include "model/clock.h"
+#include "model/log_file.h"
+#include "model/state.h"
 #include "tests/support/test_env.h"
 #include "utility/line_editor.h"
 

@@ -9,11 +9,12 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/state.h"
+#include "model/params.h"
+#include "model/state.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
-#include "utility/params.h"
+#include "utility/parameter_screen.h"
 
 namespace {
 

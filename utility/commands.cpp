@@ -7,12 +7,12 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
-#include "core/base/state.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
-#include "utility/commands.h"
 #include "utility/line_editor.h"
 #include "utility/quit.h"
+#include "utility/commands.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "utility/contest_list.h"
+
 #include "console/files.h"
 #include "console/input.h"
 #include "console/screen.h"

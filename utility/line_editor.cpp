@@ -8,9 +8,10 @@
 #include "console/input.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "core/base/clock.h"
-#include "core/base/state.h"
+#include "model/clock.h"
+#include "model/state.h"
 
 LineEditorState LineEditor;
 
@@ -59,7 +60,7 @@ void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
     PcKey key = GetKey();
     if (!key.extended()) {
       char c = static_cast<char>(key.ch);
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      c = UpperCaseChar(c);
       if (key.ch == Key::Enter) {
         exitCode = 0;
       } else if (key.ch == Key::Escape) {

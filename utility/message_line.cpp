@@ -3,8 +3,9 @@
 #include <string>
 
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "utility/commands.h"
+#include "utility/message_line.h"
 
 void ShowMessageLine(int row, std::string_view message) {
   message = message.substr(0, 35);

@@ -7,11 +7,13 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
-#include "core/base/state.h"
+#include "model/params.h"
+#include "model/state.h"
 #include "scoring/prefix_table.h"
 #include "utility/line_editor.h"
-#include "utility/params.h"
+#include "utility/parameter_screen.h"
 
 namespace {
 

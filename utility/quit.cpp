@@ -1,18 +1,18 @@
 // The confirmed quit, the save it shares with SIGHUP/SIGTERM, and the safety
 // copy to the archive directory that stands in for drive A:.
-#include "utility/quit.h"
-
 #include "console/files.h"
 #include "console/input.h"
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/windows.h"
-#include "core/base/log_file.h"
-#include "core/base/state.h"
+#include "model/log_file.h"
+#include "model/params.h"
+#include "model/state.h"
 #include "scoring/station_db.h"
 #include "utility/commands.h"
-#include "utility/params.h"
+#include "utility/message_line.h"
+#include "utility/quit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/qso_record.h"
-#include "core/base/state.h"
+#include "model/qso_record.h"
+#include "model/state.h"
 #include "tests/support/test_env.h"
 
 std::string LogRow(int r, int from, int to) { return Row(6 + r, from + 1, to + 1); }

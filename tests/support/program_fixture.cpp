@@ -1,7 +1,7 @@
 #include "tests/support/program_fixture.h"
 
-#include "core/base/state.h"
 #include "core/program.h"
+#include "model/state.h"
 
 const char* const SmallPrefixTable =
     "## test prefixes\r\n"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "core/base/qso_record.h"
+#include "model/qso_record.h"
 #include "tests/support/test_env.h"
 
 // A small prefix table: DL (3), CT (6), K (3), F (3), own-country tests use DL.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/qso_record.h"
-#include "core/base/state.h"
+#include "model/qso_record.h"
+#include "model/state.h"
 #include "scoring/prefix_table.h"
 
 // A log of capacity slots (plus the new-QSO line of a full log), all blank and

@@ -1,3 +1,6 @@
+#include "console/screen.h"
+#include "core/program.h"
+#include "core/reset.h"
 #include "tests/support/test_env.h"
 
 #include <unistd.h>
@@ -6,9 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "console/screen.h"
-#include "core/program.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "core/base/qso_record.h"
+#include "model/qso_record.h"
 
 #include <cstring>
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/program_end.h"
-#include "core/base/state.h"
+#include "model/params.h"
+#include "model/state.h"
 #include "tests/support/test_env.h"
-#include "utility/params.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Contest parameters: the .PAR file, the parameter screen, the name check.
+// Contest parameters: the .PAR file and the contest name check.
 #pragma once
 
 #include <string>
@@ -8,7 +8,4 @@
 void WriteParams(std::string& out);
 // Read ParFileName into Params (a sixth line that is no number is a run-time error 106).
 void ReadParams();
-// The full-screen form for a new contest; writes ParFileName on Ctrl-Enter,
-// ends the program (status 0, nothing written) on Escape.
-void ParameterScreen();
 bool IsValidContestName(std::string_view name);

@@ -12,8 +12,8 @@
 
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/state.h"
 #include "core/program.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 #include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"

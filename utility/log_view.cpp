@@ -1,21 +1,17 @@
-// Moving the entry line through the log window, and the band and points keys.
+// The log view: log lines and pages in the log window, and moving the entry
+// line through them.
 //
 // The log window (screen columns 2-60, rows 7-17, 11 rows) is the current
 // text window whenever these run. Line CurrentQsoNr is shown on row EntryRow
 // with its neighbours above and below in number order; a step that only moves
 // the row leaves the lines as they are, and the entry cycle redraws the fields
 // of the line it then edits.
-#include "core/navigation.h"
+#include "utility/log_view.h"
 
 #include "console/input.h"
-#include "console/keys.h"
 #include "console/screen.h"
 #include "console/windows.h"
-#include "core/base/state.h"
-#include "core/log.h"
-#include "scoring/dupe.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "model/state.h"
 
 namespace {
 
@@ -25,7 +21,6 @@ constexpr int PageRows = 11;
 // mirrored to the terminal only on waits.
 constexpr int ScrollStepMs = 10;
 constexpr int CallColumn = 14;
-constexpr int PointsColumn = 44;
 
 // One line up; true when the page had to be redrawn to show it.
 bool StepUp() {
@@ -50,6 +45,45 @@ bool StepDown() {
 }
 
 }  // namespace
+
+void DrawLogLine(uint16_t k, int row) {
+  if (k < 1 || k > Log.LogCapacity || !SlotExists(k)) {
+    GotoXY(1, row);
+    ClearToEndOfLine();
+    GotoXY(1, row);
+    return;
+  }
+  const QsoRecord& q = Slot(k);
+  WriteField(4, row, 4, q.NR.view());
+  WriteField(9, row, 4, q.UTC.view());
+  WriteField(14, row, 14, q.CALL.view());
+  WriteField(29, row, 3, q.BAND.view());
+  WriteField(32, row, 3, q.RS.view());
+  WriteField(36, row, 3, q.RR.view());
+  WriteField(39, row, 3, q.NRR.view());
+  GotoXY(44, row);
+  WriteNumber(q.P);
+  WriteField(46, row, 6, q.DXCC.view());
+  WriteField(53, row, 4, q.DIST.view());
+}
+
+void ShowLogTail() {
+  const int n = Log.NewQsoNr - 1;
+  const int start = n <= 10 ? 1 : n - 10;
+  int row = 1;
+  Entry.EntryRow = 1;
+  for (int k = start; k <= n + 1; ++k) {
+    DrawLogLine(static_cast<uint16_t>(k), row);
+    if (row <= 10) {
+      ++row;
+      ++Entry.EntryRow;
+    } else {
+      WriteLine();
+    }
+  }
+  Entry.EntryRow = static_cast<uint8_t>(Entry.EntryRow - 1);
+  Log.CurrentQsoNr = Log.NewQsoNr;
+}
 
 void DrawLogPage(int mode) {
   const int first = mode == 0 ? Log.CurrentQsoNr : Log.CurrentQsoNr - (PageRows - 1);
@@ -134,54 +168,4 @@ void JumpToQso() {
   Entry.EntryRow = 1;
   DrawLogPage(0);
   GotoXY(CallColumn, 1);
-}
-
-void ChangeBand(uint8_t scan) {
-  if (Log.CurrentQsoNr == Log.NewQsoNr) {
-    // New QSOs cycle 80..10 m only.
-    uint8_t& band = Entry.CurrentBand;
-    if (scan == Key::AltF1)
-      band = band >= 6 ? 2 : static_cast<uint8_t>(band + 1);
-    else if (scan == Key::AltF2)
-      band = band <= 2 ? 6 : static_cast<uint8_t>(band - 1);
-    DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
-    return;
-  }
-  // A logged QSO reaches all six bands; it is scored and written when its
-  // line is finished.
-  QsoRecord& qso = Slot(Log.CurrentQsoNr);
-  uint8_t b = BandIndexOf(qso.BAND.view());
-  if (scan == Key::AltF1)
-    b = b >= 6 ? 1 : static_cast<uint8_t>(b + 1);
-  else if (scan == Key::AltF2)
-    b = b <= 1 ? 6 : static_cast<uint8_t>(b - 1);
-  else
-    return;  // a damaged BAND stays as it is rather than becoming empty
-  qso.BAND = BandText[b];
-}
-
-void ChangePoints(uint16_t n) {
-  QsoRecord& qso = Slot(n);
-  // A damaged BAND (index 0) counts on no band.
-  const uint8_t band = BandIndexOf(qso.BAND.view());
-  SetPointsCursor();
-  for (;;) {
-    GotoXY(PointsColumn, Entry.EntryRow);
-    const PcKey key = GetKey();
-    if (key.extended()) {
-      if (key.scan == Key::Up && qso.P < 9) {
-        ++qso.P;
-        if (band != 0) ++Scoring.BandPoints[band];
-      } else if (key.scan == Key::Down && qso.P > 0) {
-        --qso.P;
-        if (band != 0) --Scoring.BandPoints[band];
-      }
-    }
-    GotoXY(PointsColumn, Entry.EntryRow);
-    WriteNumber(qso.P);
-    if (!key.extended()) break;
-  }
-  DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
-  GotoXY(CallColumn, Entry.EntryRow);
-  RestoreEditingCursor();
 }

@@ -1,4 +1,4 @@
-#include "core/base/state.h"
+#include "model/state.h"
 
 #include "console/windows.h"
 

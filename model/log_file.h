@@ -1,7 +1,13 @@
-// The .LOG file as a whole: QSOs 1..NewQsoNr-1 as 61-byte records.
+// The contest log's slots and its .LOG file: QSOs 1..NewQsoNr-1 as 61-byte records.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+void AllocateLog();
+void ClearSlot(uint16_t k);
+// Store slot k as record k-1 of LogFileName, fsynced.
+void WriteLogRecord(uint16_t k);
 
 // The bytes of QSOs 1..NewQsoNr-1 in order.
 std::string LogFileBytes();

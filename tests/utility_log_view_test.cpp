@@ -13,13 +13,13 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "core/base/state.h"
 #include "core/field_editor.h"
-#include "core/log.h"
-#include "core/navigation.h"
+#include "model/log_file.h"
+#include "model/state.h"
 #include "scoring/multipliers.h"
 #include "tests/support/log_window.h"
 #include "tests/support/test_env.h"
+#include "utility/log_view.h"
 
 namespace {
 
@@ -71,7 +71,6 @@ class NavigationTest : public TempDirTest {
     return Entry.EditorExit;
   }
 };
-
 
 bool PageWasRedrawn() {
   for (int r = 1; r <= 11; ++r)

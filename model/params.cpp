@@ -1,13 +1,13 @@
 // The .PAR file: six CR LF lines (call, own prefix, operator, home and
 // portable address, operating time in ticks), and the contest name check.
-#include "utility/params.h"
+#include "model/params.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "console/files.h"
 #include "console/program_end.h"
-#include "core/base/state.h"
+#include "model/state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// State shared across the program's parts: the contest log, the entry
+// State shared across the program's modules: the contest log, the entry
 // cycle's position, the field editors' flags, the clock and the contest
-// parameters. Each part's state is one struct with one global instance, so a
+// parameters. Each module's state is one struct with one global instance, so a
 // test (or a new run) can start from a fresh one.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/qso_record.h"
+#include "model/qso_record.h"
 
 constexpr uint16_t MaxLogCapacity = 1800;
 

@@ -1,10 +1,10 @@
-#include "core/base/clock.h"
+#include "model/clock.h"
 
 #include <ctime>
 
 #include "console/backend.h"
 #include "console/screen.h"
-#include "core/base/state.h"
+#include "model/state.h"
 
 namespace {
 

@@ -1,0 +1,12 @@
+// Small helpers on CP437 texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// An ASCII letter in capitals; every other byte as it is.
+constexpr char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string RemoveChar(std::string_view text, char c);
+// ASCII letters in capitals; every other byte as it is.
+std::string UpperCaseText(std::string_view text);

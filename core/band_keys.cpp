@@ -1,0 +1,68 @@
+// The band keys and the points key of the entry line.
+#include "core/band_keys.h"
+
+#include "console/input.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/windows.h"
+#include "model/state.h"
+#include "scoring/dupe.h"
+#include "scoring/multipliers.h"
+#include "scoring/statistics.h"
+
+namespace {
+
+constexpr int CallColumn = 14;
+constexpr int PointsColumn = 44;
+
+}  // namespace
+
+void ChangeBand(uint8_t scan) {
+  if (Log.CurrentQsoNr == Log.NewQsoNr) {
+    // New QSOs cycle 80..10 m only.
+    uint8_t& band = Entry.CurrentBand;
+    if (scan == Key::AltF1)
+      band = band >= 6 ? 2 : static_cast<uint8_t>(band + 1);
+    else if (scan == Key::AltF2)
+      band = band <= 2 ? 6 : static_cast<uint8_t>(band - 1);
+    DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+    return;
+  }
+  // A logged QSO reaches all six bands; it is scored and written when its
+  // line is finished.
+  QsoRecord& qso = Slot(Log.CurrentQsoNr);
+  uint8_t b = BandIndexOf(qso.BAND.view());
+  if (scan == Key::AltF1)
+    b = b >= 6 ? 1 : static_cast<uint8_t>(b + 1);
+  else if (scan == Key::AltF2)
+    b = b <= 1 ? 6 : static_cast<uint8_t>(b - 1);
+  else
+    return;  // a damaged BAND stays as it is rather than becoming empty
+  qso.BAND = BandText[b];
+}
+
+void ChangePoints(uint16_t n) {
+  QsoRecord& qso = Slot(n);
+  // A damaged BAND (index 0) counts on no band.
+  const uint8_t band = BandIndexOf(qso.BAND.view());
+  SetPointsCursor();
+  for (;;) {
+    GotoXY(PointsColumn, Entry.EntryRow);
+    const PcKey key = GetKey();
+    if (key.extended()) {
+      if (key.scan == Key::Up && qso.P < 9) {
+        ++qso.P;
+        if (band != 0) ++Scoring.BandPoints[band];
+      } else if (key.scan == Key::Down && qso.P > 0) {
+        --qso.P;
+        if (band != 0) --Scoring.BandPoints[band];
+      }
+    }
+    GotoXY(PointsColumn, Entry.EntryRow);
+    WriteNumber(qso.P);
+    if (!key.extended()) break;
+  }
+  DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  GotoXY(CallColumn, Entry.EntryRow);
+  RestoreEditingCursor();
+}

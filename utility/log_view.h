@@ -1,0 +1,21 @@
+// The log view: log lines and pages in the log window (the current text
+// window), and the moves of the entry line through the log.
+#pragma once
+
+#include <cstdint>
+
+// Draw slot k as one row of the log window. Slots past LogCapacity are drawn
+// as blank rows.
+void DrawLogLine(uint16_t k, int row);
+// Draw the last lines of the loaded log; the entry line on the new-QSO line.
+void ShowLogTail();
+void DrawLogPage(int mode);  // 0: CurrentQsoNr on row 1; 1: CurrentQsoNr on row 11
+void LineUp();
+void LineDown();
+void PageUp();
+void PageDown();
+void ScrollToFirst();
+void ScrollToLast();
+void JumpToFirst();
+void JumpToLast();
+void JumpToQso();
