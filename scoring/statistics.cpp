@@ -12,6 +12,24 @@ StatsState Stats;
 
 void ResetStats() { Stats = StatsState{}; }
 
+ScoreFigures ScoreTotals(const ScoringState& scoring) {
+  ScoreFigures f;
+  for (uint8_t b = 1; b <= 6; ++b) {
+    uint8_t mults = 0;
+    while (mults < MultKeysPerBand && !scoring.BandMultList[b][mults].empty()) ++mults;
+    f.qsos[b] = scoring.BandQsoCount[b];
+    f.mults[b] = mults;
+    f.points[b] = scoring.BandPoints[b];
+    if (b < 2) continue;
+    f.totalQsos += f.qsos[b];
+    f.totalMults += mults;
+    f.totalPoints += f.points[b];
+  }
+  f.score = static_cast<int32_t>(static_cast<uint32_t>(f.totalMults) *
+                                 static_cast<uint32_t>(f.totalPoints));
+  return f;
+}
+
 namespace {
 
 constexpr int32_t TicksPerHour = 65535;
@@ -67,9 +85,12 @@ void DrawStatsFrame() {
 }
 
 void DrawStatistics(uint16_t qsoCount) {
-  Stats.TotalMults = 0;
-  Stats.TotalPoints = 0;
-  for (uint8_t& count : Scoring.BandMultCount) count = 0;
+  const ScoreFigures f = ScoreTotals(Scoring);
+  // The exports read these as of the last redraw.
+  Scoring.BandMultCount = f.mults;
+  Scoring.BandMultCount[1] = 0;  // 160 m is never counted
+  Stats.TotalMults = f.totalMults;
+  Stats.TotalPoints = f.totalPoints;
 
   OpenStatsWindow();
   WriteFixedTexts();
@@ -96,16 +117,11 @@ void DrawStatistics(uint16_t qsoCount) {
     const int row = b + 5;
     At(2, row, BandText[b]);
     GotoXY(6, row);
-    WriteNumber(Scoring.BandQsoCount[b], 3);
-    uint8_t mults = 0;
-    while (mults < MultKeysPerBand && !Scoring.BandMultList[b][mults].empty()) ++mults;
-    Scoring.BandMultCount[b] = mults;
+    WriteNumber(f.qsos[b], 3);
     GotoXY(10, row);
-    WriteNumber(mults, 3);
+    WriteNumber(f.mults[b], 3);
     GotoXY(14, row);
-    WriteNumber(Scoring.BandPoints[b], 5);
-    Stats.TotalMults += mults;
-    Stats.TotalPoints += Scoring.BandPoints[b];
+    WriteNumber(f.points[b], 5);
     if (b == Entry.CurrentBand) InvertRowAttributes(2, row, 17, HighlightMask);
   }
 
@@ -117,12 +133,12 @@ void DrawStatistics(uint16_t qsoCount) {
     WriteNumber(qsoCount, 5);
 
   GotoXY(10, 13);
-  WriteNumber(Stats.TotalMults, 3);
+  WriteNumber(f.totalMults, 3);
   WriteChar(' ');
-  WriteNumber(Stats.TotalPoints, 5);
+  WriteNumber(f.totalPoints, 5);
 
   GotoXY(11, 18);
-  WriteNumber(static_cast<int32_t>(static_cast<int64_t>(Stats.TotalMults) * Stats.TotalPoints), 7);
+  WriteNumber(f.score, 7);
 
   GotoXY(14, 15);
   WriteNumber(qsoCount, 4);
