@@ -18,6 +18,7 @@
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
+#include "scoring/score_view.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 

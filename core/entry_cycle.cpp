@@ -11,6 +11,7 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
+#include "scoring/score_view.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"

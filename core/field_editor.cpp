@@ -10,6 +10,7 @@
 #include "core/band_keys.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
+#include "scoring/score_view.h"
 #include "utility/line_editor.h"
 #include "utility/log_view.h"
 #include "utility/quit.h"

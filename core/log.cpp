@@ -24,7 +24,7 @@ void LoadLog() {
     const uint8_t band = BandIndexOf(qso.BAND.view());
     if (band != 0) Entry.CurrentBand = band;
     if (!IsNewDxccOnBand(k, qso.DXCC.view(), true)) qso.DXCC.clear();
-    if (!IsSerialNumber(qso.NRR.view())) IsNewDistrictOnBand(k, qso.NRR.view(), false);
+    if (!IsSerialNumber(qso.NRR.view())) RegisterDistrict(k, qso.NRR.view());
     if (band != 0) {
       Scoring.BandQsoCount[band] += 1;
       Scoring.BandPoints[band] += qso.P;

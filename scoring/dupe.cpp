@@ -1,16 +1,9 @@
 #include "scoring/dupe.h"
 
-#include "console/screen.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 
 namespace {
-
-constexpr int DupeFirstCol = 1, DupeFirstRow = 19, DupeLastCol = 61, DupeLastRow = 25;
-constexpr int ListColumn = 8;
-// A listed QSO is cut at the window's right edge: wrapping would run into the
-// next band's row.
-constexpr size_t ListWidth = DupeLastCol - DupeFirstCol + 1 - (ListColumn - 1);
 
 std::string RightAligned(std::string_view text, size_t width) {
   std::string out;
@@ -69,50 +62,22 @@ std::string CallForDupe(std::string_view call) {
   return s;
 }
 
-bool CheckDupe(std::string_view call, std::string_view band) {
-  TextBackground(1);
-  SetWindow(DupeFirstCol, DupeFirstRow, DupeLastCol, DupeLastRow);
-  ClearWindow();
-  TextColor(15);
-  for (uint8_t b = 2; b <= 6; ++b) {
-    GotoXY(2, b);
-    WriteText(BandText[b]);
-    if (Scoring.BandNeedsDxcc[b]) WriteChar('\x01');
-  }
-
-  bool dupe = false;
+DupeFacts FindDupes(std::string_view call, std::string_view band) {
+  DupeFacts facts;
   const std::string wanted = CallForDupe(call);
   // An empty call is no station: the start-up call only draws the band column.
-  if (!wanted.empty()) {
-    for (uint16_t k = 1; k < Log.CurrentQsoNr; ++k) {
-      const QsoRecord& q = Slot(k);
-      const uint8_t row = BandIndexOf(q.BAND.view());
-      if (row == 0) continue;  // a damaged band counts on no band
-      if (CallForDupe(q.CALL.view()) != wanted) continue;
-      if (q.BAND.view() == band) {
-        TextColor(12);
-        dupe = true;
-      } else {
-        TextColor(15);
-      }
-      // Clear the row first, so that a shorter later QSO leaves nothing of an earlier one.
-      GotoXY(ListColumn, row);
-      ClearToEndOfLine();
-      WriteText(DupeLine(q).substr(0, ListWidth));
-    }
+  if (wanted.empty()) return facts;
+  for (uint16_t k = 1; k < Log.CurrentQsoNr; ++k) {
+    const QsoRecord& q = Slot(k);
+    const uint8_t b = BandIndexOf(q.BAND.view());
+    if (b == 0) continue;  // a damaged band counts on no band
+    if (CallForDupe(q.CALL.view()) != wanted) continue;
+    // The later of two QSOs on a band is the one listed.
+    facts.latest[b] = k;
+    facts.onBand[b] = q.BAND.view() == band;
+    if (facts.onBand[b]) facts.dupe = true;
   }
-
-  TextColor(15);
-  TextBackground(2);
-  SetWindow(2, 7, 60, 17);
-  if (dupe) {
-    const QsoRecord& line = Slot(Log.CurrentQsoNr);
-    GotoXY(14, Entry.EntryRow);
-    TextColor(12);
-    WriteText(line.CALL.view());
-    WriteChar(' ');
-    for (size_t p = line.CALL.size() + 1; p <= 11; ++p) WriteChar('\xDB');
-    TextColor(15);
-  }
-  return dupe;
+  return facts;
 }
+
+std::string DupeListLine(const QsoRecord& q) { return DupeLine(q); }

@@ -1,6 +1,7 @@
 // Dupe check: earlier QSOs with the same station, listed band by band.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,16 @@ uint8_t BandIndexOf(std::string_view bandText);
 // The form of a call used for dupe comparison.
 std::string CallForDupe(std::string_view call);
 
-// Redraw the dupe window for call on band, mark a dupe on the entry line; true
-// when QSOs 1..CurrentQsoNr-1 hold the station on that band.
-bool CheckDupe(std::string_view call, std::string_view band);
+// The earlier QSOs with a station: for each band the latest of QSOs
+// 1..CurrentQsoNr-1 with the same call for dupe comparison (0 for none), and
+// whether one of them is on the band asked for.
+struct DupeFacts {
+  std::array<uint16_t, 7> latest{};  // by BandIndex
+  std::array<bool, 7> onBand{};      // the latest QSO is on the band asked for
+  bool dupe = false;
+};
+DupeFacts FindDupes(std::string_view call, std::string_view band);
+
+struct QsoRecord;
+// A QSO as the dupe window lists it: number, date, time, call, reports, points, DXCC.
+std::string DupeListLine(const QsoRecord& q);

@@ -1,6 +1,5 @@
 #include "scoring/multipliers.h"
 
-#include "console/screen.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
 #include "scoring/prefix_table.h"
@@ -61,37 +60,31 @@ bool IsNewDxccOnBand(uint16_t n, std::string_view dxcc, bool add) {
   return RegisterKey(BandOfQso(n), dxcc, add);
 }
 
-bool IsNewDistrictOnBand(uint16_t n, std::string_view nrr, bool show) {
+bool RegisterDistrict(uint16_t n, std::string_view nrr) {
   QsoRecord& q = Slot(n);
   q.DIST.clear();
   if (!IsDistrictAbbrev(nrr)) return false;
   const std::string key = (std::string(nrr) + "_   ").substr(0, 6);
   if (!RegisterKey(BandOfQso(n), key, true)) return false;
   q.DIST = std::string_view(key).substr(0, 3);
-  if (n == Log.CurrentQsoNr && show) {
-    GotoXY(53, Entry.EntryRow);
-    WriteText(q.DIST.view());
-  }
   return true;
 }
 
-void RecomputeScoring(uint16_t edited) {
+std::vector<uint16_t> RebuildScoring() {
   for (uint8_t b = 1; b <= 6; ++b) {
     for (std::string& key : Scoring.BandMultList[b]) key.clear();
     Scoring.BandQsoCount[b] = 0;
     Scoring.BandPoints[b] = 0;
     Scoring.BandMultCount[b] = 0;
   }
+  std::vector<uint16_t> changed;
   std::string dxcc;
   uint8_t points = 0;
   for (uint16_t j = 1; j < Log.NewQsoNr; ++j) {
     QsoRecord& q = Slot(j);
+    const std::string oldDxcc = q.DXCC.str(), oldDist = q.DIST.str();
+    const uint8_t oldP = q.P;
     const uint8_t b = BandIndexOf(q.BAND.view());
-    const bool onEntryLine = j == Log.CurrentQsoNr;
-    if (j == edited) {
-      GotoXY(53, Entry.EntryRow);
-      WriteText("    ");
-    }
     if (b != 0) ++Scoring.BandQsoCount[b];
     LookupCountry(q.CALL.view(), dxcc, points);
     if (IsNewDxccOnBand(j, dxcc, true)) {
@@ -100,18 +93,14 @@ void RecomputeScoring(uint16_t edited) {
     } else {
       q.DXCC.clear();
     }
-    if (onEntryLine) {
-      // The whole column, so that a DXCC this QSO lost does not stay on screen.
-      GotoXY(46, Entry.EntryRow);
-      WriteText(q.DXCC.view());
-      for (size_t i = q.DXCC.size(); i < 6; ++i) WriteChar(' ');
-    }
     if (b != 0) Scoring.BandPoints[b] += q.P;
     if (IsSerialNumber(q.NRR.view()) || q.NRR.empty())
       q.DIST.clear();  // a district it no longer is must not stay on the record
     else
-      IsNewDistrictOnBand(j, q.NRR.view(), true);
+      RegisterDistrict(j, q.NRR.view());
+    if (q.DXCC.view() != oldDxcc || q.DIST.view() != oldDist || q.P != oldP) changed.push_back(j);
   }
+  return changed;
 }
 
 bool IsSerialNumber(std::string_view nrr) { return !nrr.empty() && nrr[0] >= '0' && nrr[0] <= '9'; }

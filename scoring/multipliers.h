@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int MultKeysPerBand = 250;
 
@@ -27,10 +28,11 @@ extern const char* const DistrictName[21];    // 1..20
 void CheckNeededBands(std::string_view dxcc);
 bool IsNewDxccOnBand(uint16_t n, std::string_view dxcc, bool add);
 // Empties QSO n's DIST; when nrr is exactly a district abbreviation that is
-// new on QSO n's band, registers it and sets DIST (shown on the entry row
-// when n is CurrentQsoNr and show is set).
-bool IsNewDistrictOnBand(uint16_t n, std::string_view nrr, bool show);
-void RecomputeScoring(uint16_t edited);
+// new on QSO n's band, registers it, sets DIST and returns true.
+bool RegisterDistrict(uint16_t n, std::string_view nrr);
+// Rebuild every tally from QSOs 1..NewQsoNr-1 in order: each QSO's DXCC, P
+// and DIST anew. Returns the QSOs whose DXCC, DIST or P changed.
+std::vector<uint16_t> RebuildScoring();
 bool IsSerialNumber(std::string_view nrr);
 // True when nrr is exactly one of the 20 abbreviations.
 bool IsDistrictAbbrev(std::string_view nrr);

@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
+#include "scoring/score_view.h"
 #include "scoring/multipliers.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
+#include "scoring/score_view.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"

@@ -1,0 +1,56 @@
+// Colours by role. The values are PC text attributes: a text colour 0..15
+// (128 added blinks), a background 0..7, an attribute = text + 16 x background.
+#pragma once
+
+#include <cstdint>
+
+// The PC palette in its own order; the renderer maps it to the terminal's.
+namespace Pc {
+constexpr uint8_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
+                  LightGrey = 7, DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
+                  LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
+constexpr uint8_t Blink = 128;
+constexpr uint8_t Attr(uint8_t text, uint8_t background) {
+  return static_cast<uint8_t>(text + 16 * background);
+}
+}  // namespace Pc
+
+namespace Colour {
+// The logging screen.
+constexpr uint8_t LogBackground = Pc::Green;
+constexpr uint8_t LogText = Pc::White;
+constexpr uint8_t LogFrame = Pc::LightGrey;
+constexpr uint8_t TitleRule = Pc::LightGrey;
+constexpr uint8_t TitleLabel = Pc::LightCyan;
+constexpr uint8_t HeaderBackground = Pc::Red;
+constexpr uint8_t HeaderText = Pc::White;
+constexpr uint8_t SideBackground = Pc::Cyan;  // clock bar, statistics, help hint
+constexpr uint8_t SideText = Pc::White;
+constexpr uint8_t StatsOverflow = Pc::LightRed + Pc::Blink;
+constexpr uint8_t StatsHighlightMask = 80;  // cyan background turns brown
+// The lower area under the log window (dupes, multipliers, lists).
+constexpr uint8_t LowerBackground = Pc::Blue;
+constexpr uint8_t LowerText = Pc::White;
+constexpr uint8_t DupeMark = Pc::LightRed;
+constexpr uint8_t DupeOnBand = Pc::LightRed;
+// One-row announcements and results.
+constexpr uint8_t MessageBackground = Pc::Magenta;
+constexpr uint8_t MessageText = Pc::White;
+constexpr uint8_t MemoryBackground = Pc::Brown;
+// Dialogs: title and frame attributes.
+constexpr uint8_t JumpTitle = Pc::LightCyan, JumpFrame = Pc::LightRed;
+constexpr uint8_t ClockTitle = Pc::LightGreen, ClockFrame = Pc::LightCyan;
+constexpr uint8_t ClockBackground = Pc::Green;
+constexpr uint8_t QsoTimeBackground = Pc::Magenta;
+constexpr uint8_t QuitTitle = Pc::LightRed, QuitFrame = Pc::Yellow;
+constexpr uint8_t DialogText = Pc::White;
+// The parameter screen and the contest list.
+constexpr uint8_t FormBackground = Pc::Black;
+constexpr uint8_t FormFrame = Pc::Blue;
+constexpr uint8_t FormTitle = Pc::LightCyan;
+constexpr uint8_t FormLabel = Pc::White;
+constexpr uint8_t FormNote = Pc::LightRed;
+constexpr uint8_t FormText = Pc::LightGrey;
+constexpr uint8_t ListTitle = Pc::LightCyan, ListFrame = Pc::LightGreen;
+constexpr uint8_t ListNames = Pc::Yellow;
+}  // namespace Colour

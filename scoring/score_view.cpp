@@ -1,0 +1,93 @@
+#include "scoring/score_view.h"
+
+#include <string>
+
+#include "console/screen.h"
+#include "model/colours.h"
+#include "model/layout.h"
+#include "model/state.h"
+#include "scoring/dupe.h"
+#include "scoring/multipliers.h"
+
+namespace {
+
+// Dupe-window column of the listed QSOs.
+constexpr int ListColumn = 8;
+// A listed QSO is cut at the window's right edge: wrapping would run into the
+// next band's row.
+constexpr size_t ListWidth =
+    Region::LowerArea.x2 - Region::LowerArea.x1 + 1 - (ListColumn - 1);
+// The dupe mark fills the entry line's call column to this column.
+constexpr size_t MarkEnd = 11;
+
+void WriteDxccColumn(const QsoRecord& q) {
+  GotoXY(LogCol::Dxcc, Entry.EntryRow);
+  WriteText(q.DXCC.view());
+  for (size_t i = q.DXCC.size(); i < 6; ++i) WriteChar(' ');
+}
+
+}  // namespace
+
+void DrawDupeWindow(const DupeFacts& facts) {
+  TextBackground(Colour::LowerBackground);
+  SetRegion(Region::LowerArea);
+  ClearWindow();
+  TextColor(Colour::LowerText);
+  for (uint8_t b = 2; b <= 6; ++b) {
+    GotoXY(2, b);
+    WriteText(BandText[b]);
+    if (Scoring.BandNeedsDxcc[b]) WriteChar('\x01');
+  }
+  for (uint8_t b = 1; b <= 6; ++b) {
+    if (facts.latest[b] == 0) continue;
+    const QsoRecord& q = Slot(facts.latest[b]);
+    TextColor(facts.onBand[b] ? Colour::DupeOnBand : Colour::LowerText);
+    // Clear the row first, so that a shorter later QSO leaves nothing of an earlier one.
+    GotoXY(ListColumn, b);
+    ClearToEndOfLine();
+    WriteText(DupeListLine(q).substr(0, ListWidth));
+  }
+  SelectLogWindow();
+  if (facts.dupe) {
+    const QsoRecord& line = Slot(Log.CurrentQsoNr);
+    GotoXY(LogCol::Call, Entry.EntryRow);
+    TextColor(Colour::DupeMark);
+    WriteText(line.CALL.view());
+    WriteChar(' ');
+    for (size_t p = line.CALL.size() + 1; p <= MarkEnd; ++p) WriteChar('\xDB');
+    TextColor(Colour::LogText);
+  }
+}
+
+bool CheckDupe(std::string_view call, std::string_view band) {
+  const DupeFacts facts = FindDupes(call, band);
+  DrawDupeWindow(facts);
+  return facts.dupe;
+}
+
+bool IsNewDistrictOnBand(uint16_t n, std::string_view nrr, bool show) {
+  if (!RegisterDistrict(n, nrr)) return false;
+  if (n == Log.CurrentQsoNr && show) {
+    GotoXY(LogCol::Dist, Entry.EntryRow);
+    WriteText(Slot(n).DIST.view());
+  }
+  return true;
+}
+
+std::vector<uint16_t> RecomputeScoring(uint16_t edited) {
+  std::vector<uint16_t> changed = RebuildScoring();
+  if (edited >= 1 && edited < Log.NewQsoNr) {
+    GotoXY(LogCol::Dist, Entry.EntryRow);
+    WriteText("    ");
+  }
+  if (Log.CurrentQsoNr >= 1 && Log.CurrentQsoNr < Log.NewQsoNr) {
+    // The whole column, so that a DXCC this QSO lost does not stay on screen.
+    const QsoRecord& q = Slot(Log.CurrentQsoNr);
+    WriteDxccColumn(q);
+    if (!q.DIST.empty()) {
+      GotoXY(LogCol::Dist, Entry.EntryRow);
+      WriteText(q.DIST.view());
+    }
+  }
+  return changed;
+}
