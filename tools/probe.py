@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""Output and idle probe: pdlog in a pty on a full-size contest.
+
+Starts pdlog in a pseudo-terminal of 80x25 on a contest directory made by
+pdlog_fixture (1799 QSOs, 6000 station-database entries, the shipped prefix
+table), types keys and prints one table:
+
+  - write() calls and bytes to the terminal per key, counted by strace: the
+    writes after the read() that took the key and before the program next
+    waits (a wait that ends by its time-out is a clock wake-up, not the key's);
+  - key to screen settled, median and max: from the key written to the pty to
+    the last byte of the burst that answers it (no strace);
+  - the same for an echo program on the same kind of pty (the floor);
+  - idle over 10 s on the logging screen with the clock running: wake-ups
+    (context switches), CPU (schedstat) and bytes sent;
+  - launch to first screen: from fork to the last byte of the first screen
+    ("...any key..." after the prefix table), median of several launches;
+    and from that key to the logging screen with the log loaded.
+
+  python3 tools/probe.py --pdlog build/pdlog --fixture build/tests/pdlog_fixture \
+      [--term xterm-256color] [--cycles 20] [--launches 15] [--idle 10]
+
+Timings depend on the machine; run the binaries to compare one after the
+other on the same machine.
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# One cycle of keys on the new-QSO line; it ends where it began, logs nothing.
+CYCLE = (
+    [("letter", c) for c in "CT1ABC"]
+    + [("Enter", "\r"), ("other", "\t"), ("other", "\x1bw")]  # accept, back to CALL, wipe
+    + [("letter", c) for c in "DL2X"]
+    + [("Backspace", "\x7f")] * 4
+    + [("band (Alt-F1/F2)", "\x1b[1;3P"), ("band (Alt-F1/F2)", "\x1b[1;3Q")]
+    + [("pop-up open (Alt-1)", "\x1b1"), ("pop-up close (Enter)", "\r")]
+)
+ORDER = ["letter", "Backspace", "Enter", "band (Alt-F1/F2)", "pop-up open (Alt-1)",
+         "pop-up close (Enter)", "other", "start-up: logging screen"]
+
+
+def spawn(argv, cwd, term):
+    """argv in a new 80x25 pty; returns (pid, master fd, time of fork)."""
+    env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8")
+    env.pop("TMUX", None)
+    t0 = time.perf_counter()
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            os.chdir(cwd)
+            os.execvpe(argv[0], argv, env)
+        finally:
+            os._exit(127)
+    return pid, fd, t0
+
+
+def read_burst(fd, first_timeout, gap):
+    """Chunks (time, bytes) from the first one (waited for up to first_timeout)
+    until no byte came for gap seconds."""
+    chunks = []
+    timeout = first_timeout
+    while True:
+        r, _, _ = select.select([fd], [], [], timeout)
+        if not r:
+            return chunks
+        try:
+            data = os.read(fd, 65536)
+        except OSError:
+            return chunks
+        if not data:
+            return chunks
+        chunks.append((time.perf_counter(), data))
+        timeout = gap
+
+
+def read_until(fd, needle, timeout=10.0):
+    """Read until needle has arrived; returns (all bytes, time of the last chunk)."""
+    out = b""
+    end = time.perf_counter() + timeout
+    last = None
+    while needle not in out:
+        left = end - time.perf_counter()
+        if left <= 0:
+            raise RuntimeError("timed out waiting for %r; got %r" % (needle, out[-300:]))
+        r, _, _ = select.select([fd], [], [], left)
+        if r:
+            data = os.read(fd, 65536)
+            if not data:
+                raise RuntimeError("pty closed waiting for %r" % needle)
+            out += data
+            last = time.perf_counter()
+    return out, last
+
+
+def settle(fd, gap=0.03):
+    """Wait for the output to go quiet; returns the time of its last byte or None."""
+    chunks = read_burst(fd, gap, gap)
+    return chunks[-1][0] if chunks else None
+
+
+def stop(pid, fd):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    os.waitpid(pid, 0)
+    os.close(fd)
+
+
+def make_contest(fixture, where):
+    d = os.path.join(where, "contest")
+    subprocess.run([fixture, d, os.path.join(ROOT, "data", "PFXWRLD.DAT")], check=True)
+    return d
+
+
+def fresh_copy(contest, where, name):
+    d = os.path.join(where, name)
+    shutil.rmtree(d, ignore_errors=True)
+    shutil.copytree(contest, d)
+    return d
+
+
+def pass_start_up(fd):
+    """From the prefix-table screen to the logging screen, ready for keys."""
+    read_until(fd, b"any key")
+    settle(fd)
+    os.write(fd, b" ")
+    read_until(fd, b"GMT OK")
+    settle(fd)
+    os.write(fd, b"\r")
+    settle(fd)
+    os.write(fd, b"\r")
+    settle(fd, 0.2)
+
+
+# ---- write counts under strace ----
+
+LINE = re.compile(r"^(\w+)\((\d+)?(.*)\)\s+=\s+(-?\d+)")
+WAITS = ("poll", "ppoll", "pselect6", "select", "epoll_wait")
+
+
+def is_look(call, line):
+    """A wait with no time at all: a look at the input, not a wake-up."""
+    if call in ("poll", "epoll_wait"):
+        return re.search(r",\s*0\)\s+=", line) is not None
+    return "tv_sec=0, tv_nsec=0}" in line or "tv_sec=0, tv_usec=0}" in line
+
+
+def count_writes(pdlog, contest, where, term, cycles, strace):
+    run = fresh_copy(contest, where, "strace")
+    trace = os.path.join(where, "trace.txt")
+    argv = [strace, "-o", trace, "-qq", "-s", "0", "-e", "signal=none",
+            "-e", "trace=read,write,poll,ppoll,pselect6,select,epoll_wait,nanosleep,clock_nanosleep",
+            pdlog, "TEST"]
+    pid, fd, _ = spawn(argv, run, term)
+    keys = []
+    read_until(fd, b"any key")
+    settle(fd, 0.1)
+    for what, k in [("start-up: any key", " "), ("start-up: clock dialog", "\r"),
+                    ("start-up: logging screen", "\r")]:
+        os.write(fd, k.encode())
+        keys.append(what)
+        settle(fd, 0.3)
+    for _ in range(cycles):
+        for what, k in CYCLE:
+            os.write(fd, k.encode())
+            keys.append(what)
+            settle(fd, 0.1)
+    stop(pid, fd)
+
+    # Walk the trace: a read of standard input opens the window of the next
+    # key; writes to standard output count for it until a wait ends by its
+    # time-out (a clock wake-up: what follows is not the key's).
+    per_key = []
+    current = None
+    with open(trace, errors="replace") as f:
+        for line in f:
+            m = LINE.match(line)
+            if not m:
+                continue
+            call, first, _, result = m.group(1), m.group(2), m.group(3), int(m.group(4))
+            if call == "read" and first == "0" and result > 0:
+                current = [0, 0]
+                per_key.append(current)
+            elif call == "write" and first == "1" and current is not None and result > 0:
+                current[0] += 1
+                current[1] += result
+            elif call in WAITS and result == 0 and not is_look(call, line):
+                current = None
+    if len(per_key) != len(keys):
+        print("note: %d keys sent, %d reads of them seen" % (len(keys), len(per_key)), file=sys.stderr)
+    by_kind = {}
+    for what, (writes, nbytes) in zip(keys, per_key):
+        by_kind.setdefault(what, []).append((writes, nbytes))
+    return by_kind
+
+
+# ---- timings without strace ----
+
+def key_timings(argv, cwd, term, keys_list, start_up):
+    pid, fd, _ = spawn(argv, cwd, term)
+    if start_up:
+        pass_start_up(fd)
+    else:
+        time.sleep(0.2)
+        settle(fd, 0.1)
+    times = []
+    for _, k in keys_list:
+        t0 = time.perf_counter()
+        os.write(fd, k.encode())
+        chunks = read_burst(fd, 1.0, 0.01)
+        if chunks:
+            times.append((chunks[-1][0] - t0) * 1000)
+        settle(fd, 0.02)
+    return pid, fd, times
+
+
+def schedstat_ns(pid):
+    with open("/proc/%d/schedstat" % pid) as f:
+        return int(f.read().split()[0])
+
+
+def status_fields(pid):
+    out = {}
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            k, _, v = line.partition(":")
+            out[k] = v.strip()
+    return out
+
+
+def idle(pid, fd, seconds):
+    settle(fd, 1.0)
+    s0, st0 = schedstat_ns(pid), status_fields(pid)
+    t0 = time.perf_counter()
+    nbytes = 0
+    end = t0 + seconds
+    while True:
+        left = end - time.perf_counter()
+        if left <= 0:
+            break
+        r, _, _ = select.select([fd], [], [], left)
+        if r:
+            nbytes += len(os.read(fd, 65536))
+    elapsed = time.perf_counter() - t0
+    s1, st1 = schedstat_ns(pid), status_fields(pid)
+    wakes = (int(st1["voluntary_ctxt_switches"]) - int(st0["voluntary_ctxt_switches"]) +
+             int(st1["nonvoluntary_ctxt_switches"]) - int(st0["nonvoluntary_ctxt_switches"]))
+    return {
+        "wakes": wakes / elapsed,
+        "cpu": (s1 - s0) / 1e9 / elapsed * 100,
+        "bytes": nbytes / elapsed,
+        "rss": st1.get("VmRSS", "?"),
+    }
+
+
+def launches(pdlog, contest, where, term, count):
+    first, logged = [], []
+    for i in range(count):
+        run = fresh_copy(contest, where, "launch")
+        pid, fd, t0 = spawn([pdlog, "TEST"], run, term)
+        # The last byte of the first screen: its burst may go on after the text.
+        _, seen = read_until(fd, b"any key")
+        first.append(((settle(fd, 0.05) or seen) - t0) * 1000)
+        t1 = time.perf_counter()
+        os.write(fd, b" ")
+        _, seen = read_until(fd, b"GMT OK")
+        logged.append(((settle(fd, 0.05) or seen) - t1) * 1000)
+        stop(pid, fd)
+    return first, logged
+
+
+def fmt(xs, f="%.2f"):
+    return f % statistics.median(xs) if xs else "-"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--pdlog", default=os.path.join(ROOT, "build", "pdlog"))
+    ap.add_argument("--fixture", default=os.path.join(ROOT, "build", "tests", "pdlog_fixture"))
+    ap.add_argument("--term", default="xterm-256color")
+    ap.add_argument("--cycles", type=int, default=20, help="key cycles of %d keys" % len(CYCLE))
+    ap.add_argument("--launches", type=int, default=15)
+    ap.add_argument("--idle", type=float, default=10.0)
+    ap.add_argument("--strace", default=shutil.which("strace"))
+    args = ap.parse_args()
+    pdlog = os.path.abspath(args.pdlog)
+
+    where = tempfile.mkdtemp(prefix="pdlog-probe-")
+    try:
+        contest = make_contest(os.path.abspath(args.fixture), where)
+        print("pdlog %s, TERM=%s, %d keys per key run" % (pdlog, args.term, args.cycles * len(CYCLE)))
+        print()
+        print("| figure | value |")
+        print("|---|---|")
+
+        if args.strace:
+            counts = count_writes(pdlog, contest, where, args.term, args.cycles, args.strace)
+            for kind in ORDER + sorted(k for k in counts if k not in ORDER):
+                if kind not in counts:
+                    continue
+                v = counts[kind]
+                w = [a for a, _ in v]
+                b = [c for _, c in v]
+                print("| writes per key: %s | %s (max %d), %s bytes (max %d) |"
+                      % (kind, fmt(w, "%g"), max(w), fmt(b, "%g"), max(b)))
+        else:
+            print("| writes per key | (no strace) |")
+
+        run = fresh_copy(contest, where, "timing")
+        keys_list = CYCLE * args.cycles
+        pid, fd, times = key_timings([pdlog, "TEST"], run, args.term, keys_list, True)
+        print("| key to screen settled, median / max | %s / %.2f ms |" % (fmt(times), max(times)))
+        result = idle(pid, fd, args.idle)
+        print("| idle wake-ups per second (%.0f s, clock running) | %.1f |" % (args.idle, result["wakes"]))
+        print("| idle CPU | %.3f %% |" % result["cpu"])
+        print("| idle bytes to the terminal per second | %.1f |" % result["bytes"])
+        print("| resident memory | %s |" % result["rss"])
+        stop(pid, fd)
+
+        echo = ["sh", "-c", "stty raw -echo; echo ready; exec cat"]
+        pid, fd, etimes = key_timings(echo, where, args.term, [("x", "x")] * len(keys_list), False)
+        stop(pid, fd)
+        print("| echo program on the same pty, median / max | %s / %.2f ms |" % (fmt(etimes), max(etimes)))
+
+        first, logged = launches(pdlog, contest, where, args.term, args.launches)
+        print("| launch to first screen, median (%d launches) | %s ms |" % (len(first), fmt(first)))
+        print("| key to logging screen with the log loaded, median | %s ms |" % fmt(logged))
+    finally:
+        shutil.rmtree(where, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
