@@ -133,6 +133,7 @@ void ClockTick() {
     for (int i = 0; i < 8; ++i) PutCellChar(71 + i, 1, static_cast<uint8_t>(text[i]));
     Clock.DisplayTicks = 0;
   }
+  WakeInTicks(18 - Clock.DisplayTicks);  // the clock is all this handler shows
 }
 
 void DrawMainFrame() {
