@@ -27,7 +27,6 @@ other on the same machine.
 import argparse
 import fcntl
 import os
-import pty
 import re
 import select
 import shutil
@@ -55,20 +54,31 @@ ORDER = ["letter", "Backspace", "Enter", "band (Alt-F1/F2)", "pop-up open (Alt-1
          "pop-up close (Enter)", "other", "start-up: logging screen"]
 
 
-def spawn(argv, cwd, term):
-    """argv in a new 80x25 pty; returns (pid, master fd, time of fork)."""
+def spawn(argv, cwd, term, keep=None):
+    """argv in a new session on a new 80x25 pty (its controlling terminal);
+    returns (pid, master fd, time of the spawn). posix_spawn, not fork: a
+    forked Python takes milliseconds of its own before the exec. With a list
+    for keep, the slave stays open in it, so a program that ends at once
+    does not take its output with it."""
     env = dict(os.environ, TERM=term, LC_ALL="C.UTF-8")
     env.pop("TMUX", None)
-    t0 = time.perf_counter()
-    pid, fd = pty.fork()
-    if pid == 0:
-        try:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.chdir(cwd)
-            os.execvpe(argv[0], argv, env)
-        finally:
-            os._exit(127)
-    return pid, fd, t0
+    master, slave = os.openpty()
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    name = os.ttyname(slave)
+    if keep is None:
+        os.close(slave)
+    else:
+        keep.append(slave)
+    here = os.getcwd()
+    os.chdir(cwd)
+    try:
+        t0 = time.perf_counter()
+        pid = os.posix_spawnp(argv[0], argv, env, setsid=True, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
+            (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)])
+    finally:
+        os.chdir(here)
+    return pid, master, t0
 
 
 def read_burst(fd, first_timeout, gap):
@@ -340,6 +350,16 @@ def main():
         stop(pid, fd)
         print("| echo program on the same pty, median / max | %s / %.2f ms |" % (fmt(etimes), max(etimes)))
 
+        floor = []
+        for _ in range(args.launches):
+            kept = []
+            pid, fd, t0 = spawn(["/bin/echo", "any key"], where, args.term, kept)
+            _, seen = read_until(fd, b"any key")
+            floor.append((seen - t0) * 1000)
+            os.waitpid(pid, 0)
+            os.close(fd)
+            os.close(kept[0])
+        print("| launch of /bin/echo on the same pty (the floor), median | %s ms |" % fmt(floor))
         first, logged = launches(pdlog, contest, where, args.term, args.launches)
         print("| launch to first screen, median (%d launches) | %s ms |" % (len(first), fmt(first)))
         print("| key to logging screen with the log loaded, median | %s ms |" % fmt(logged))
