@@ -89,9 +89,18 @@ std::string Move(const RendererState& r, const TerminalStrings& t, int row, int 
   return best;
 }
 
+// The same, from any row: a row move alone when the column is the same.
+std::string MoveFrom(const RendererState& r, const TerminalStrings& t, int row, int col) {
+  if (r.cursorKnown && r.row != row && r.col == col && t.toRow) {
+    std::string down = t.toRow(row);
+    if (down.size() < t.moveTo(row, col).size()) return down;
+  }
+  return Move(r, t, row, col);
+}
+
 void MoveCursor(RendererState& r, const TerminalStrings& t, int row, int col, std::string& out) {
   if (r.cursorKnown && r.row == row && r.col == col) return;
-  out += Move(r, t, row, col);
+  out += MoveFrom(r, t, row, col);
   r.row = row;
   r.col = col;
   r.cursorKnown = true;
@@ -132,6 +141,37 @@ void DrawCell(RendererState& r, const TerminalStrings& t, int row, int col, Cell
   WriteGlyph(r, cell.ch, out);
 }
 
+// Cells from col on this row that are to become the same blank, changed
+// from what the terminal shows, up to the screen's edge.
+int BlankRun(const RendererState& r, const ConsoleState& screen, int row, int col, bool whole) {
+  const Cell first = screen.cells[Index(row, col)];
+  if (first.ch != ' ') return 0;
+  int n = 0;
+  while (col + n < ScreenCols) {
+    const Cell c = screen.cells[Index(row, col + n)];
+    if (!(c == first) || (!whole && r.shown[Index(row, col + n)] == c)) break;
+    ++n;
+  }
+  return n;
+}
+
+// A run of blanks erased instead of written, when that is shorter counting
+// the move past it; the cursor stays at the run's start.
+bool EraseRun(RendererState& r, const TerminalStrings& t, int row, int col, int n, std::string& out) {
+  if (!t.erase || n < 2 || t.colours < 8) return false;
+  const std::string erase = t.erase(n);
+  if (erase.size() + (t.right ? t.right(n).size() : t.moveTo(row, col + n).size()) >=
+      static_cast<size_t>(n))
+    return false;
+  MoveCursor(r, t, row, col, out);
+  // Only the background shows in a blank.
+  Pen want = r.penKnown ? r.pen : Pen{};
+  want.bg = PenOf(r.shown[Index(row, col)].attr, t.colours).bg;
+  SetPen(r, t, want, out);
+  out += erase;
+  return true;
+}
+
 }  // namespace
 
 void ForgetTerminal(RendererState& r) {
@@ -157,7 +197,18 @@ void RenderFrame(RendererState& r, const TerminalStrings& t, const ConsoleState&
     for (int row = 0; row < ScreenRows; ++row)
       for (int col = 0; col < ScreenCols; ++col) {
         const Cell cell = screen.cells[Index(row, col)];
-        if (whole || !(r.shown[Index(row, col)] == cell)) DrawCell(r, t, row, col, cell, out);
+        if (!whole && r.shown[Index(row, col)] == cell) continue;
+        if (const int n = BlankRun(r, screen, row, col, whole); n > 1) {
+          for (int i = 0; i < n; ++i) r.shown[Index(row, col + i)] = cell;
+          if (EraseRun(r, t, row, col, n, out)) {
+            col += n - 1;
+            continue;
+          }
+          for (int i = 0; i < n; ++i) DrawCell(r, t, row, col + i, cell, out);
+          col += n - 1;
+          continue;
+        }
+        DrawCell(r, t, row, col, cell, out);
       }
     r.shownValid = true;
   }

@@ -34,7 +34,11 @@ struct TerminalStrings {
   // Parameterised moves, 0-based; moveTo is required, the others may be null.
   std::string (*moveTo)(int row, int col) = nullptr;
   std::string (*toColumn)(int col) = nullptr;
+  std::string (*toRow)(int row) = nullptr;
   std::string (*right)(int count) = nullptr;
+  // Blanks count cells from the cursor in the current background, the
+  // cursor staying (null when erasing does not use the background).
+  std::string (*erase)(int count) = nullptr;
   // The terminal scrolls when its last cell is written (automatic margins
   // without the wrap glitch): that cell is never written.
   bool scrollsAtLastCell = false;

@@ -81,9 +81,13 @@ std::string CapabilityText(const char* name) {
 const char* CupCap = nullptr;
 const char* HpaCap = nullptr;
 const char* CufCap = nullptr;
+const char* VpaCap = nullptr;
+const char* EchCap = nullptr;
 std::string MoveTo(int row, int col) { return tiparm(CupCap, row, col); }
 std::string ToColumn(int col) { return tiparm(HpaCap, col); }
+std::string ToRow(int row) { return tiparm(VpaCap, row); }
 std::string Right(int count) { return tiparm(CufCap, count); }
+std::string Erase(int count) { return tiparm(EchCap, count); }
 
 // The sequence that sets a cursor style: DECSCUSR (the entry's Ss, or the
 // plain form that xterm-compatible terminals understand without saying so),
@@ -240,9 +244,14 @@ void CursesBackend::LoadStrings() {
   CupCap = Capability("cup");
   HpaCap = Capability("hpa");
   CufCap = Capability("cuf");
+  VpaCap = Capability("vpa");
+  // Erased cells take the current background only on a terminal that says so.
+  EchCap = tigetflag(const_cast<char*>("bce")) > 0 ? Capability("ech") : nullptr;
   t.moveTo = MoveTo;
   t.toColumn = HpaCap ? ToColumn : nullptr;
+  t.toRow = VpaCap ? ToRow : nullptr;
   t.right = CufCap ? Right : nullptr;
+  t.erase = EchCap ? Erase : nullptr;
   t.left = CapabilityText("cub1");
   t.normal = CapabilityText("sgr0");
   t.bold = CapabilityText("bold");

@@ -17,6 +17,8 @@ std::string Cup(int row, int col) {
 }
 std::string Hpa(int col) { return "\x1b[" + std::to_string(col + 1) + "G"; }
 std::string Cuf(int n) { return "\x1b[" + std::to_string(n) + "C"; }
+std::string Vpa(int row) { return "\x1b[" + std::to_string(row + 1) + "d"; }
+std::string Ech(int n) { return "\x1b[" + std::to_string(n) + "X"; }
 
 // xterm-256color's strings, as terminfo gives them.
 TerminalStrings Xterm(int colours = 16) {
@@ -169,6 +171,31 @@ TEST_F(RendererTest, TheCheapestMoveIsTaken) {
     Put(c.col, c.row, ' ', 7);
     Frame();
   }
+}
+
+TEST_F(RendererTest, RunsOfBlanksAreErasedWhereTheTerminalErasesInItsBackground) {
+  t.erase = Ech;
+  t.toRow = Vpa;
+  Frame();
+  // A closed pop-up: two rows of 19 white-on-blue blanks where it was.
+  for (int row = 22; row <= 23; ++row)
+    for (int col = 23; col <= 41; ++col) Put(col, row, 'x', 0x4E);
+  CursorAt(1, 1);
+  Frame();
+  for (int row = 22; row <= 23; ++row)
+    for (int col = 23; col <= 41; ++col) Put(col, row, ' ', 0x1F);
+  Put(60, 23, ' ', 0x1F);  // a single blank is written
+  // Erasing sets only the background and leaves the cursor, so the next
+  // row's run is reached by a row move alone.
+  EXPECT_EQ(Frame(), "\x1b[22;23H\x1b[44m\x1b[19X\x1b[23d\x1b[19X\x1b[37C\x1b[97m \x1b[1;1H");
+  // Short runs are written: erasing and moving past would cost more.
+  Put(30, 10, 'a', 0x1F);
+  Put(31, 10, 'b', 0x1F);
+  CursorAt(30, 10);
+  Frame();
+  Put(30, 10, ' ', 0x1F);
+  Put(31, 10, ' ', 0x1F);
+  EXPECT_EQ(Frame(), "  \b\b");
 }
 
 TEST_F(RendererTest, AfterTheLastColumnTheCursorIsPlacedAnew) {

@@ -17,11 +17,12 @@ table), types keys and prints one table:
     ("...any key..." after the prefix table), median of several launches;
     and from that key to the logging screen with the log loaded.
 
-  python3 tools/probe.py --pdlog build/pdlog --fixture build/tests/pdlog_fixture \
-      [--term xterm-256color] [--cycles 20] [--launches 15] [--idle 10]
+  python3 tools/probe.py [--pdlog [NAME=]PATH ...] [--fixture build/tests/pdlog_fixture]
+      [--term xterm-256color] [--cycles 20] [--launches 21] [--idle 10]
 
-Timings depend on the machine; run the binaries to compare one after the
-other on the same machine.
+Timings depend on the machine and its load: give the binaries to compare
+in one run (--pdlog main=OLD --pdlog new=build/pdlog), which interleaves
+their launches.
 """
 
 import argparse
@@ -301,56 +302,59 @@ def fmt(xs, f="%.2f"):
     return f % statistics.median(xs) if xs else "-"
 
 
+def measure(pdlog, contest, where, args):
+    """The figures of one binary but the launch ones, as (row, text) pairs."""
+    rows = []
+    if args.strace:
+        counts = count_writes(pdlog, contest, where, args.term, args.cycles, args.strace)
+        for kind in ORDER + sorted(k for k in counts if k not in ORDER):
+            if kind not in counts:
+                continue
+            w = [a for a, _ in counts[kind]]
+            b = [c for _, c in counts[kind]]
+            rows.append(("writes, bytes per key: " + kind, "%s, %s (max %d, %d)"
+                         % (fmt(w, "%g"), fmt(b, "%g"), max(w), max(b))))
+    run = fresh_copy(contest, where, "timing")
+    pid, fd, times = key_timings([pdlog, "TEST"], run, args.term, CYCLE * args.cycles, True)
+    rows.append(("key to screen settled, median / max", "%s / %.2f ms" % (fmt(times), max(times))))
+    result = idle(pid, fd, args.idle)
+    stop(pid, fd)
+    rows.append(("idle wake-ups per second (%g s, clock running)" % args.idle, "%.1f" % result["wakes"]))
+    rows.append(("idle CPU", "%.3f %%" % result["cpu"]))
+    rows.append(("idle bytes to the terminal per second", "%.1f" % result["bytes"]))
+    rows.append(("resident memory", result["rss"]))
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--pdlog", default=os.path.join(ROOT, "build", "pdlog"))
+    ap.add_argument("--pdlog", action="append",
+                    help="a pdlog binary, as PATH or NAME=PATH; twice or more to compare "
+                         "(launches interleaved); default build/pdlog")
     ap.add_argument("--fixture", default=os.path.join(ROOT, "build", "tests", "pdlog_fixture"))
     ap.add_argument("--term", default="xterm-256color")
     ap.add_argument("--cycles", type=int, default=20, help="key cycles of %d keys" % len(CYCLE))
-    ap.add_argument("--launches", type=int, default=15)
+    ap.add_argument("--launches", type=int, default=21)
     ap.add_argument("--idle", type=float, default=10.0)
     ap.add_argument("--strace", default=shutil.which("strace"))
     args = ap.parse_args()
-    pdlog = os.path.abspath(args.pdlog)
+    binaries = []
+    for given in args.pdlog or [os.path.join(ROOT, "build", "pdlog")]:
+        name, _, path = given.rpartition("=")
+        binaries.append((name or os.path.basename(path), os.path.abspath(path)))
 
     where = tempfile.mkdtemp(prefix="pdlog-probe-")
     try:
         contest = make_contest(os.path.abspath(args.fixture), where)
-        print("pdlog %s, TERM=%s, %d keys per key run" % (pdlog, args.term, args.cycles * len(CYCLE)))
-        print()
-        print("| figure | value |")
-        print("|---|---|")
-
-        if args.strace:
-            counts = count_writes(pdlog, contest, where, args.term, args.cycles, args.strace)
-            for kind in ORDER + sorted(k for k in counts if k not in ORDER):
-                if kind not in counts:
-                    continue
-                v = counts[kind]
-                w = [a for a, _ in v]
-                b = [c for _, c in v]
-                print("| writes per key: %s | %s (max %d), %s bytes (max %d) |"
-                      % (kind, fmt(w, "%g"), max(w), fmt(b, "%g"), max(b)))
-        else:
-            print("| writes per key | (no strace) |")
-
-        run = fresh_copy(contest, where, "timing")
-        keys_list = CYCLE * args.cycles
-        pid, fd, times = key_timings([pdlog, "TEST"], run, args.term, keys_list, True)
-        print("| key to screen settled, median / max | %s / %.2f ms |" % (fmt(times), max(times)))
-        result = idle(pid, fd, args.idle)
-        print("| idle wake-ups per second (%.0f s, clock running) | %.1f |" % (args.idle, result["wakes"]))
-        print("| idle CPU | %.3f %% |" % result["cpu"])
-        print("| idle bytes to the terminal per second | %.1f |" % result["bytes"])
-        print("| resident memory | %s |" % result["rss"])
-        stop(pid, fd)
+        columns = [measure(path, contest, where, args) for _, path in binaries]
 
         echo = ["sh", "-c", "stty raw -echo; echo ready; exec cat"]
-        pid, fd, etimes = key_timings(echo, where, args.term, [("x", "x")] * len(keys_list), False)
+        pid, fd, etimes = key_timings(echo, where, args.term, [("x", "x")] * len(CYCLE * args.cycles),
+                                      False)
         stop(pid, fd)
-        print("| echo program on the same pty, median / max | %s / %.2f ms |" % (fmt(etimes), max(etimes)))
-
         floor = []
+        first = [[] for _ in binaries]
+        logged = [[] for _ in binaries]
         for _ in range(args.launches):
             kept = []
             pid, fd, t0 = spawn(["/bin/echo", "any key"], where, args.term, kept)
@@ -359,10 +363,25 @@ def main():
             os.waitpid(pid, 0)
             os.close(fd)
             os.close(kept[0])
-        print("| launch of /bin/echo on the same pty (the floor), median | %s ms |" % fmt(floor))
-        first, logged = launches(pdlog, contest, where, args.term, args.launches)
-        print("| launch to first screen, median (%d launches) | %s ms |" % (len(first), fmt(first)))
-        print("| key to logging screen with the log loaded, median | %s ms |" % fmt(logged))
+            for i, (_, path) in enumerate(binaries):
+                f, l = launches(path, contest, where, args.term, 1)
+                first[i] += f
+                logged[i] += l
+        for i, column in enumerate(columns):
+            column.append(("launch to first screen, median of %d" % args.launches, "%s ms" % fmt(first[i])))
+            column.append(("key to logging screen with the log loaded, median", "%s ms" % fmt(logged[i])))
+
+        print("TERM=%s, %d keys per key run, %d launches, fixture: 1799 QSOs, 6000 stations, "
+              "the shipped prefix table" % (args.term, len(CYCLE * args.cycles), args.launches))
+        print()
+        print("| figure | " + " | ".join(name for name, _ in binaries) + " |")
+        print("|---|" + "---|" * len(binaries))
+        for r, (label, _) in enumerate(columns[0]):
+            print("| %s | %s |" % (label, " | ".join(c[r][1] if r < len(c) else "-" for c in columns)))
+        print("| echo program on the same pty, median / max | %s / %.2f ms |"
+              % (fmt(etimes), max(etimes)) + " |" * (len(binaries) - 1))
+        print("| launch of /bin/echo on the same pty, median | %s ms |" % fmt(floor)
+              + " |" * (len(binaries) - 1))
     finally:
         shutil.rmtree(where, ignore_errors=True)
 
