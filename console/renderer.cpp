@@ -1,5 +1,7 @@
 #include "console/renderer.h"
 
+#include <cstring>
+
 #include "console/cp437.h"
 
 namespace {
@@ -108,6 +110,12 @@ void MoveCursor(RendererState& r, const TerminalStrings& t, int row, int col, st
 
 size_t Index(int row, int col) { return static_cast<size_t>(row * ScreenCols + col); }
 
+static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+
+bool SameCells(const Cell* a, const Cell* b, size_t count) {
+  return std::memcmp(a, b, count * sizeof(Cell)) == 0;
+}
+
 void WriteGlyph(RendererState& r, uint8_t ch, std::string& out) {
   const Glyph& g = Glyphs()[ch];
   out.append(g.bytes, g.size);
@@ -193,8 +201,10 @@ void RenderFrame(RendererState& r, const TerminalStrings& t, const ConsoleState&
     r.row = r.col = 0;
     r.cursorKnown = true;
   }
-  if (whole || r.shown != screen.cells) {
-    for (int row = 0; row < ScreenRows; ++row)
+  if (whole || !SameCells(r.shown.data(), screen.cells.data(), r.shown.size())) {
+    for (int row = 0; row < ScreenRows; ++row) {
+      if (!whole && SameCells(&r.shown[Index(row, 0)], &screen.cells[Index(row, 0)], ScreenCols))
+        continue;
       for (int col = 0; col < ScreenCols; ++col) {
         const Cell cell = screen.cells[Index(row, col)];
         if (!whole && r.shown[Index(row, col)] == cell) continue;
@@ -210,6 +220,7 @@ void RenderFrame(RendererState& r, const TerminalStrings& t, const ConsoleState&
         }
         DrawCell(r, t, row, col, cell, out);
       }
+    }
     r.shownValid = true;
   }
   if (!r.shapeKnown || r.shape != screen.cursorShape) {
