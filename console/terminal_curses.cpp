@@ -439,9 +439,11 @@ void CursesBackend::WaitFor(bool input, int64_t maxMicros) {
   timespec ts{static_cast<time_t>(maxMicros / 1000000),
               static_cast<long>(maxMicros % 1000000) * 1000};
   const timespec* limit = maxMicros < 0 ? nullptr : &ts;
+  // Without a terminal to wait on, the caller's loop is not left asleep.
+  const timespec nap{0, 50000000};
+  if (!limit && (!active_ || hungUp_)) limit = &nap;
   if (!active_) {
-    const timespec nap{0, 50000000};
-    nanosleep(limit ? limit : &nap, nullptr);
+    nanosleep(limit, nullptr);
     return;
   }
   pollfd p{STDIN_FILENO, POLLIN, 0};
