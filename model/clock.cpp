@@ -4,6 +4,7 @@
 
 #include "console/backend.h"
 #include "console/screen.h"
+#include "model/layout.h"
 #include "model/state.h"
 
 namespace {
@@ -80,4 +81,14 @@ bool SetProgramDate(int year, int month, int day) {
   int64_t wanted = DaysFromCivil(year, month, day) * 86400 + secondsOfDay;
   Clock.CorrectionSeconds += wanted - now;
   return true;
+}
+
+void ClockTick() {
+  ++Clock.DisplayTicks;
+  if (Clock.ClockCounting) ++Params.OperatingTicks;
+  if (Clock.DisplayTicks > 17) {
+    const std::string text = ClockText();
+    for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));
+    Clock.DisplayTicks = 0;
+  }
 }

@@ -21,3 +21,6 @@ std::string BcdByteText(uint8_t b);
 // (seconds 0) or date; false, and nothing changed, for an impossible value.
 bool SetProgramTime(int hours, int minutes);
 bool SetProgramDate(int year, int month, int day);
+
+// Once per timer tick: operating time, and the clock face on row 1 every 18th tick.
+void ClockTick();
