@@ -22,6 +22,12 @@ constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
+constexpr Rect DistrictTableDialog{55, 3, 77, 24};
+constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
+constexpr Rect HelpDialog{1, 1, 80, 25};
+constexpr Rect FindDialog{22, 22, 50, 24};
+constexpr Rect NotebookHelpDialog{45, 18, 78, 24};
+constexpr Rect NotebookDialog{40, 2, 78, 8};
 }  // namespace Region
 
 // Columns of a log line in the log window.
@@ -37,6 +43,22 @@ constexpr int TitleRowY = 6, TitleRowX = 6;
 constexpr int MessageCol = 14, PopUpCol = 18;
 // The clock face HH:MM:SS on the clock bar.
 constexpr int ClockFaceCol = 71;
+
+// The partial call check: lines per page in the lower area.
+constexpr int PartialCheckPageLines = 6;
+// The live partial list in the lower area: columns from 3, 14 apart, six calls
+// each; a column starting past 46 is not drawn.
+namespace LiveList {
+constexpr int FirstCol = 3, ColStep = 14, Rows = 6, LastCol = 46;
+constexpr int MaxCalls = 24;
+}  // namespace LiveList
+
+// The help screen: the text's column and rows inside its frame.
+constexpr int HelpTextCol = 6;
+constexpr int HelpRows = Region::HelpDialog.y2 - Region::HelpDialog.y1 - 1;
+
+// The notebook window: a note's fields and the rows shown.
+constexpr int NoteCallCol = 2, NoteRemarksCol = 17, NoteRows = 5;
 
 // Make region r the current text window.
 void SetRegion(const Rect& r);
