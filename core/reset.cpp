@@ -6,6 +6,8 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/line_editor.h"
+#include "utility/notebook.h"
+#include "utility/screen_saver.h"
 #include "core/reset.h"
 
 void ResetProgramState() {
@@ -17,4 +19,6 @@ void ResetProgramState() {
   ResetStats();
   ResetStationDb();
   ResetLineEditor();
+  ResetNotebook();
+  ResetScreenSaver();
 }

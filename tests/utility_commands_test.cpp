@@ -73,7 +73,7 @@ TEST_F(CommandsTest, OnlyTheExactWordsAreCommands) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Console.cells.begin())) << text;
   }
   // The words whose targets draw nothing of their own here are still taken.
-  for (const char* word : {"ADIF", "HELP", "DISTR", "CHKD", "PRINTLOG", "LOG/RES"}) {
+  for (const char* word : {"ADIF", "PRINTLOG", "LOG/RES"}) {
     std::vector<Cell> before(Console.cells.begin(), Console.cells.end());
     EXPECT_TRUE(Run(word)) << word;
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Console.cells.begin())) << word;

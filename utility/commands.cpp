@@ -12,6 +12,8 @@
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
+#include "utility/district_lists.h"
+#include "utility/help.h"
 #include "utility/line_editor.h"
 #include "utility/quit.h"
 #include "utility/commands.h"
@@ -106,14 +108,14 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
     ShowMultipliers();
   } else if (text == "HELP") {
     handled = true;
-    // ShowHelp() goes here.
+    ShowHelp();
     TextBackground(Colour::LogBackground);
   } else if (text == "DISTR") {
     handled = true;
-    // ShowDistrictTable() goes here.
+    ShowDistrictTable();
   } else if (text == "CHKD") {
     handled = true;
-    // ShowDistrictsWorked() goes here.
+    ShowDistrictsWorked();
   } else if (text == "PRINTLOG") {
     handled = true;
     // PrintLogDialog() and WriteCabrilloLog(), then the .FIL and .CBR messages on rows 19 and 20.
