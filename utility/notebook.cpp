@@ -184,6 +184,14 @@ void NextNoteRow() {
   DrawNoteRow(Notebook.CurrentNote, Notebook.NoteRow);
 }
 
+// A note typed on the empty note behind the last one and left with Escape
+// or Ctrl-Enter is a note too: saving only notes 1..NextNote-1 would drop it.
+void KeepTheOfferedNote() {
+  const NoteRecord& offered = Note(Notebook.NextNote);
+  if (Notebook.NextNote < NoteSlots && (!offered.CALL.empty() || !offered.REMARKS.empty()))
+    ++Notebook.NextNote;
+}
+
 void CopyNoteToNewQso() {
   if (!SlotExists(Log.NewQsoNr)) return;
   Slot(Log.NewQsoNr).CALL = CallFieldText(Note(Notebook.CurrentNote).CALL.view());
@@ -284,6 +292,7 @@ void OpenNotebook() {
     }
     // NoteMoved: the same field of the note moved to.
   }
+  KeepTheOfferedNote();
   CloseWindow();
   CloseWindow();
   TextBackground(Colour::LogBackground);
