@@ -35,6 +35,9 @@ const char Usage[] =
     "  Alt-F1, Alt-F2      band up / down            Ctrl-P        points of a logged QSO\n"
     "  Alt-F8, Alt-W, F11  wipe the new QSO          Alt-T         set the clock\n"
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
+    "  Alt-P               partial call check        Alt-S         find in the log\n"
+    "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
+    "  Alt-M               screen saver\n"
     "Alt-letter can be typed as Escape followed by the letter.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG\n"
     "DBASE LOG/RES MEM\n";
