@@ -303,19 +303,16 @@ std::string BandName(uint8_t b) { return b == 0 ? "?" : TrimRight(BandText[b]); 
 // Bands in the order the bars stack them, bottom first.
 constexpr uint8_t StackOrder[] = {2, 3, 4, 5, 6, 1, 0};
 
-// A round top for an axis: 1, 2 or 5 times a power of ten, at least v.
-int64_t NiceTop(int64_t v) {
-  if (v <= 0) return 1;
-  int64_t step = 1;
-  for (;;) {
-    for (int64_t m : {1, 2, 5})
-      if (m * step >= v) return m * step;
-    step *= 10;
-  }
+// The top of an axis of four equal steps, each a round number, holding v.
+int64_t AxisTop(int64_t v) {
+  const int64_t wanted = std::max<int64_t>((v + 3) / 4, 1);
+  for (int64_t scale = 1;; scale *= 10)
+    for (int64_t m : {1, 2, 3, 4, 5, 6, 8})
+      if (m * scale >= wanted) return 4 * m * scale;
 }
 
 struct Plot {
-  double x0 = 56, x1 = 944, y0 = 24, y1 = 236;  // the plotting area
+  double x0 = 72, x1 = 944, y0 = 24, y1 = 236;  // the plotting area
   double width = 960, height = 280;
 };
 
@@ -340,7 +337,7 @@ void OpenSvg(std::string& out, const Plot& p, const std::string& id, const std::
 void HoursChart(std::string& out, const ReportFigures& f) {
   Plot p;
   int64_t best = f.hours.empty() ? 0 : f.hours[f.bestHour].total;
-  const int64_t top = NiceTop(best);
+  const int64_t top = AxisTop(best);
   OpenSvg(out, p, "hours-chart", "QSOs per UTC hour, stacked by band");
   YAxis(out, p, top, "QSOs");
   const size_t n = std::max<size_t>(f.hours.size(), 1);
@@ -409,7 +406,7 @@ void LineChart(std::string& out, const ReportFigures& f, const std::string& id,
   p.y1 = 206;
   int64_t best = 0;
   for (const ScoreStep& s : f.growth) best = std::max<int64_t>(best, mults ? s.mults : s.score);
-  const int64_t top = NiceTop(best);
+  const int64_t top = AxisTop(best);
   OpenSvg(out, p, id, label);
   YAxis(out, p, top, axis);
   const int64_t t0 = f.firstMinute;

@@ -14,6 +14,7 @@
 #include "scoring/station_db.h"
 #include "utility/line_editor.h"
 #include "utility/quit.h"
+#include "utility/rate_view.h"
 #include "utility/commands.h"
 
 namespace {
@@ -104,6 +105,9 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
   } else if (text == "MULT") {
     handled = true;
     ShowMultipliers();
+  } else if (text == "RATE") {
+    handled = true;
+    ShowRateView();
   } else if (text == "HELP") {
     handled = true;
     // ShowHelp() goes here.
