@@ -108,14 +108,14 @@ std::string ReaderDir() {
 
 TEST(AdifReaderTest, AnIndependentReaderGetsBackEveryQso) {
   int status = 0;
-  Shell("node --version >/dev/null 2>&1", status);
-  if (status != 0) GTEST_SKIP() << "SKIPPED: node is not installed";
+  Shell("node --version >/dev/null 2>&1 && npm --version >/dev/null 2>&1", status);
+  if (status != 0) GTEST_SKIP() << "SKIPPED: node and npm are not installed";
   const std::string dir = ReaderDir();
   if (!fs::exists(dir + "/node_modules/adif-parser-ts/package.json")) {
     fs::create_directories(dir);
     const std::string log = Shell("cd '" + dir +
-                                      "' && timeout 120 npm install --no-audit --no-fund "
-                                      "--fetch-retries=0 --fetch-timeout=20000 adif-parser-ts 2>&1",
+                                      "' && timeout 120 npm install --no-audit --no-fund --ignore-scripts "
+                                      "--fetch-retries=0 --fetch-timeout=20000 adif-parser-ts@0.7.7 2>&1",
                                   status);
     if (status != 0 || !fs::exists(dir + "/node_modules/adif-parser-ts/package.json"))
       GTEST_SKIP() << "SKIPPED: the npm registry is not reachable for adif-parser-ts:\n" << log;
