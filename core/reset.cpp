@@ -1,5 +1,6 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "export/printed_log.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -16,5 +17,6 @@ void ResetProgramState() {
   ResetScoring();
   ResetStats();
   ResetStationDb();
+  ResetPrintDialog();
   ResetLineEditor();
 }
