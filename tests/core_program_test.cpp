@@ -634,7 +634,8 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
   EXPECT_EQ(ParseCommandLine({"pd", "--help"}, help, helpErr), 0);
   EXPECT_EQ(help.str().rfind("usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n", 0), 0u);
   EXPECT_NE(help.str().find("Ctrl-Enter (Ctrl-J)"), std::string::npos);
-  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG"), std::string::npos);
+  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT RATE HELP DISTR CHKD\nPRINTLOG"), std::string::npos);
+  EXPECT_NE(help.str().find("\n       pdlog --report CONTEST\n"), std::string::npos);
   EXPECT_EQ(helpErr.str(), "");
 
   std::ostringstream version;

@@ -20,6 +20,7 @@
 #include "utility/line_editor.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
+#include "utility/rate_view.h"
 #include "utility/commands.h"
 
 namespace {
@@ -122,6 +123,9 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
   } else if (text == "MULT") {
     handled = true;
     ShowMultipliers();
+  } else if (text == "RATE") {
+    handled = true;
+    ShowRateView();
   } else if (text == "HELP") {
     handled = true;
     // ShowHelp() goes here.
