@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/text.h"
+#include "export/field_texts.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/qso_record.h"
@@ -62,8 +63,8 @@ std::string TrimRight(std::string_view s) {
 std::optional<int64_t> QsoMinute(const QsoRecord& q) {
   const std::string_view date = q.DATE.view(), utc = q.UTC.view();
   if (!AllDigits(date, 6) || !AllDigits(utc, 4)) return std::nullopt;
-  const int day = TwoDigitsAt(date, 0), month = TwoDigitsAt(date, 2), yy = TwoDigitsAt(date, 4);
-  const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+  const int day = TwoDigitsAt(date, 0), month = TwoDigitsAt(date, 2);
+  const int year = std::stoi(FullYearText(date));  // the century rule of every file
   const int hour = TwoDigitsAt(utc, 0), minute = TwoDigitsAt(utc, 2);
   if (!IsValidDate(year, month, day) || hour > 23 || minute > 59) return std::nullopt;
   return DaysFromCivil(year, month, day) * 1440 + hour * 60 + minute;

@@ -43,7 +43,9 @@ TEST_F(ReportFiguresTest, QsoMinuteReadsDateAndUtcAndRefusesWhatIsNoTime) {
   QsoRecord q;
   EXPECT_EQ(QsoMinute(At(q, "130626", "2359")), June(13, 23, 59));
   EXPECT_EQ(QsoMinute(At(q, "140626", "0000")), June(14, 0, 0));
-  EXPECT_EQ(QsoMinute(At(q, "010180", "0000")), DaysFromCivil(1980, 1, 1) * 1440);
+  // The century rule of the contest files: 91-99 are 19xx, the rest 20xx.
+  EXPECT_EQ(QsoMinute(At(q, "010191", "0000")), DaysFromCivil(1991, 1, 1) * 1440);
+  EXPECT_EQ(QsoMinute(At(q, "010190", "0000")), DaysFromCivil(2090, 1, 1) * 1440);
   EXPECT_EQ(QsoMinute(At(q, "290224", "1200")), DaysFromCivil(2024, 2, 29) * 1440 + 720);
   const char* bad[][2] = {{"1306", "1200"},   {"130626", "12"},   {"", "1200"},
                           {"130626", ""},     {"13062", "1200"},  {"130626", "12a0"},
