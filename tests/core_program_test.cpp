@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -212,6 +213,43 @@ TEST_F(ContestPromptTest, ARefusedNameIsAskedForAgainAtTheSamePlace) {
     EXPECT_EQ(CursorScreenRow(), 7);
     EXPECT_EQ(Entry.ContestName, "");
   }
+}
+
+// Escape on the empty prompt ends the run with nothing written; on a typed
+// name it only erases the name, as before.
+TEST_F(ContestPromptTest, EscapeOnTheEmptyPromptEndsTheRunWritingNothing) {
+  struct Case {
+    const char* name;
+    std::vector<PcKey> keys;
+    int status;
+  } cases[] = {
+      {"Escape at once", {Ordinary(Key::Escape)}, 0},
+      {"Escape erases the name, a second ends", {Ordinary('a'), Ordinary(Key::Escape),
+                                                 Ordinary(Key::Escape)}, 0},
+      {"Escape after a refused name", {Ordinary('.'), Ordinary(Key::Enter),
+                                       Ordinary(Key::Escape)}, 0},
+      {"Escape on a name only erases it", {Ordinary('a'), Ordinary('b'), Ordinary(Key::Escape)},
+       ScriptEndedStatus},
+  };
+  WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(".")) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    keys.Press(' ').Pause(10);
+    for (const PcKey& k : c.keys) keys.Press(k);
+    EXPECT_EQ(RunRecorded(""), c.status);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(".")) after.push_back(e.path().filename());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, files);
+  }
+  // The erased name leaves the prompt empty, the cursor at its start.
+  EXPECT_EQ(Row(7, 1, 80), "    " + prompt + std::string(44, ' '));
+  EXPECT_EQ(CursorScreenCol(), 37);
 }
 
 TEST_F(ContestPromptTest, APickedContestIsResumed) {
