@@ -229,6 +229,7 @@ Step FinishStep(Cycle&) {
     line.DATE = QsoDateText();
     line.BAND = BandText[Entry.CurrentBand];
     Scoring.BandPoints[Entry.CurrentBand] += line.P;
+    SetCountedBand(Log.CurrentQsoNr, Entry.CurrentBand);
     WriteAt(LogCol::Utc, line.UTC.view(), false);
   }
   GotoXY(LogCol::Dxcc, row);

@@ -23,6 +23,7 @@ void LoadLog() {
     qso = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
     const uint8_t band = BandIndexOf(qso.BAND.view());
     if (band != 0) Entry.CurrentBand = band;
+    SetCountedBand(k, band);
     if (!IsNewDxccOnBand(k, qso.DXCC.view(), true)) qso.DXCC.clear();
     // A serial number is no district: its DIST goes, as at every rebuild, or
     // a stale district would show until the first edit.
