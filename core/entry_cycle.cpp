@@ -20,6 +20,7 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/commands.h"
+#include "utility/log_view.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
 
@@ -217,6 +218,15 @@ void LearnStation(const QsoRecord& line) {
   for (std::string& c : StationDb.StationDbCandidates) c.clear();
 }
 
+// The rows of the page, other than the entry row, whose QSO the rebuild changed.
+void RedrawOtherRows(const std::vector<uint16_t>& changed) {
+  const int first = Log.CurrentQsoNr - Entry.EntryRow + 1;  // the QSO on row 1
+  for (uint16_t k : changed) {
+    const int row = k - first + 1;
+    if (k != Log.CurrentQsoNr && row >= 1 && row <= LogPageRows) DrawLogLine(k, row);
+  }
+}
+
 Step FinishStep(Cycle&) {
   QsoRecord& line = Line();
   const bool wasNew = OnNewLine();
@@ -243,7 +253,7 @@ Step FinishStep(Cycle&) {
       WriteText("      ");
   } else {
     before = LoggedRecordBytes();
-    RecomputeScoring(Log.CurrentQsoNr);
+    RedrawOtherRows(RecomputeScoring(Log.CurrentQsoNr));
   }
   GotoXY(LogCol::P, row);
   WriteNumber(line.P);
@@ -257,6 +267,10 @@ Step FinishStep(Cycle&) {
   if (Log.CurrentQsoNr > Log.NewQsoNr) Log.NewQsoNr = Log.CurrentQsoNr;
   Entry.EntryRow = static_cast<uint8_t>(Entry.EntryRow < LogPageRows - 1 ? Entry.EntryRow + 1
                                                                           : LogPageRows);
+  // The line end on the last row scrolled the window: the row the entry line
+  // moved to is empty, and the call step draws only some of a logged QSO's
+  // fields.
+  if (row == LogPageRows && OnLoggedLine()) DrawLogLine(Log.CurrentQsoNr, LogPageRows);
   Entry.DupeFlag = false;
   return Step::Call;
 }
