@@ -46,6 +46,10 @@ void PresentScreen() {
   if (Console.backend) Be().Present(Console);
 }
 
+void RingBell() {
+  if (Console.backend && !Console.bellOff) Be().Bell();
+}
+
 PcKey GetKey() {
   if (Console.scanPending) {
     Console.scanPending = false;

@@ -39,3 +39,5 @@ void PumpTicks();
 
 // Mirror the virtual screen to the backend now.
 void PresentScreen();
+// Ring the terminal's bell once (a refused input), unless the bell is off.
+void RingBell();

@@ -87,6 +87,7 @@ class CursesBackend : public Backend {
   int64_t MonotonicMicros() override { return NowMicros(); }
   int64_t SystemUtcSeconds() override { return static_cast<int64_t>(time(nullptr)); }
   int TakeSignal() override;
+  void Bell() override { bellPending_ = active_; }
 
  private:
   void SetUpColours();
@@ -98,6 +99,7 @@ class CursesBackend : public Backend {
   void ShowSizeNotice();
   void ReadInput();
   void HangUp();
+  void RingPendingBell();
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;
@@ -110,6 +112,7 @@ class CursesBackend : public Backend {
   bool cursorKnown_ = false;
   CursorShape cursor_ = CursorShape::Overwrite;
   bool hungUp_ = false;
+  bool bellPending_ = false;
   const ConsoleState* last_ = nullptr;  // what to redraw on a resize during a wait
 
   struct SavedAction {
@@ -179,6 +182,7 @@ void CursesBackend::Begin() {
 void CursesBackend::End() {
   if (!active_) return;
   active_ = false;
+  bellPending_ = false;
   curs_set(1);
   SendCursorStyle(0, 0);  // the terminal's own cursor again
   endwin();
@@ -339,6 +343,7 @@ void CursesBackend::Present(const ConsoleState& state) {
   if (LINES < ScreenRows || COLS < ScreenCols) {
     if (!tooSmall_ || repaint) ShowSizeNotice();
     tooSmall_ = true;
+    RingPendingBell();
     return;
   }
   if (tooSmall_ || repaint) {
@@ -364,6 +369,15 @@ void CursesBackend::Present(const ConsoleState& state) {
   ShowCursor(state.cursorShape);
   move(row - 1, col - 1);
   refresh();
+  RingPendingBell();
+}
+
+// The bell goes out with the screen it belongs to; refusals between two
+// screens ring it once, not in a burst.
+void CursesBackend::RingPendingBell() {
+  if (!bellPending_) return;
+  bellPending_ = false;
+  beep();
 }
 
 void CursesBackend::HangUp() {

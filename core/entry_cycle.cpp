@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/field_editor.h"
@@ -201,6 +202,7 @@ Step CheckNrrStep(Cycle&) {
   }
   if (!IsDistrictAbbrev(nrr)) {
     line.NRR.clear();
+    RingBell();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
   if (IsNewDistrictOnBand(Log.CurrentQsoNr, line.NRR.view(), true) && OnNewLine())

@@ -160,7 +160,10 @@ struct FieldEdit {
     std::string t = text();
     const bool room = kind == FieldKind::Call ? static_cast<int>(t.size()) < capacity
                                               : Editor.FieldCursor <= capacity;
-    if (!room) return;
+    if (!room) {
+      if (kind == FieldKind::Call) RingBell();  // a call cut short unnoticed would be logged
+      return;
+    }
     if (kind == FieldKind::Call) {
       Editor.CallChanged = true;
       if (ch == '-') ch = '/';
