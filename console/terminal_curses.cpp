@@ -60,7 +60,7 @@ constexpr int SteadyBlock = 2, SteadyUnderline = 4, BlinkingBar = 5;
 
 // Ctrl+Enter reaches a program as a key of its own only where the terminal is
 // asked for it: xterm's modifyOtherKeys at level 2 (xterm, tmux with
-// extended-keys on, mintty) and the CSI-u keyboard protocol's first level,
+// extended-keys on) and the CSI-u keyboard protocol's first level,
 // "disambiguate" (kitty, foot, WezTerm, Alacritty). Terminals ignore the
 // request they do not know; the Linux console knows neither and gets none.
 // Given back in the opposite order: the CSI-u level is popped, modifyOtherKeys
