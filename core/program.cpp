@@ -17,7 +17,7 @@
 namespace {
 
 const char Usage[] =
-    "usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n"
+    "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -26,6 +26,7 @@ const char Usage[] =
     "contest's files (CONTEST.LOG, CONTEST.PAR, ...); without it the known contests\n"
     "are listed and a name is asked for.\n"
     "  --archive DIR   Ctrl-Enter copies the .LOG and .PAR files into DIR\n"
+    "  --quiet         no bell when an entry is refused\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
@@ -38,7 +39,7 @@ const char Usage[] =
     "  Alt-F1, Alt-F2      band up / down            Ctrl-P        points of a logged QSO\n"
     "  Alt-F8, Alt-W, F11  wipe the new QSO          Alt-T         set the clock\n"
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
-    "Alt-letter can be typed as Escape followed by the letter.\n"
+    "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
     "PRINTLOG DBASE LOG/RES MEM\n";
 
@@ -66,6 +67,10 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     if (a == "--help") {
       out << Usage;
       return 0;
+    }
+    if (a == "--quiet") {
+      Options.quiet = true;
+      continue;
     }
     if (a == "--version") {
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
@@ -109,6 +114,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Console.backend = &backend;
   ResetProgramState();
   Options = options;
+  Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
 
   std::string report;
