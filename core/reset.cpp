@@ -1,5 +1,6 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "export/printed_log.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -18,6 +19,7 @@ void ResetProgramState() {
   ResetScoring();
   ResetStats();
   ResetStationDb();
+  ResetPrintDialog();
   ResetLineEditor();
   ResetNotebook();
   ResetScreenSaver();
