@@ -222,6 +222,21 @@ TEST_F(NotebookTest, UpAndDownInTheRemarksEditTheRemarksOfTheNoteMovedTo) {
   EXPECT_EQ(Shown(2), RowOf("Y8", "R8"));
 }
 
+// Enter on the remark of the note on row 5 scrolls the window; the next
+// note, already there, comes in whole, its remark too.
+TEST_F(NotebookTest, EnterOnTheBottomRowShowsTheNextNoteWhole) {
+  Notes(12);
+  std::vector<PcKey> keys = Keys({{6, Key::Up}, {4, Key::Down}});  // note 11 on row 5
+  keys.push_back(Ordinary(Key::Tab));
+  keys.push_back(Ordinary(Key::Enter));
+  Open(keys);
+  EXPECT_EQ(Notebook.CurrentNote, 12);
+  EXPECT_EQ(Notebook.NoteRow, 5);
+  EXPECT_EQ(Shown(4), RowOf("C11", "R11"));
+  EXPECT_EQ(Shown(5), RowOf("C12", "R12"));
+  EXPECT_EQ(LastCursor(), std::make_pair(42, 7));  // on its CALL
+}
+
 // The characters a note takes, and how full fields are typed over.
 TEST_F(NotebookTest, NoteEditorsTakeTheBlankAndCodes38To122InCapitals) {
   struct Case {
