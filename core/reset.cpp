@@ -7,6 +7,8 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/line_editor.h"
+#include "utility/notebook.h"
+#include "utility/screen_saver.h"
 #include "core/reset.h"
 
 void ResetProgramState() {
@@ -19,4 +21,6 @@ void ResetProgramState() {
   ResetStationDb();
   ResetPrintDialog();
   ResetLineEditor();
+  ResetNotebook();
+  ResetScreenSaver();
 }
