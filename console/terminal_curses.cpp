@@ -60,6 +60,16 @@ void OnContinue(int) { ContinuePending = 1; }
 // DECSCUSR cursor styles.
 constexpr int SteadyBlock = 2, SteadyUnderline = 4, BlinkingBar = 5;
 
+// Ctrl+Enter reaches a program as a key of its own only where the terminal is
+// asked for it: xterm's modifyOtherKeys at level 2 (xterm, tmux with
+// extended-keys on) and the CSI-u keyboard protocol's first level,
+// "disambiguate" (kitty, foot, WezTerm, Alacritty). Terminals ignore the
+// request they do not know; the Linux console knows neither and gets none.
+// Given back in the opposite order: the CSI-u level is popped, modifyOtherKeys
+// reset to the terminal's own setting. The key decoder reads both forms.
+constexpr char KeyModesOn[] = "\033[>4;2m\033[>1u";
+constexpr char KeyModesOff[] = "\033[<u\033[>4m";
+
 int64_t NowMicros() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -139,6 +149,7 @@ class CursesBackend : public Backend {
   int64_t MonotonicMicros() override { return NowMicros(); }
   int64_t SystemUtcSeconds() override { return static_cast<int64_t>(time(nullptr)); }
   int TakeSignal() override;
+  void Bell() override { bellPending_ = active_; }
 
  private:
   void LoadStrings();
@@ -147,6 +158,7 @@ class CursesBackend : public Backend {
   void SetRawMode();
   void ReadSize();
   void Send(const std::string& bytes);
+  void SendFrame();
   void WaitFor(bool input, int64_t maxMicros);
   void ReadInput();
   void HangUp();
@@ -161,6 +173,8 @@ class CursesBackend : public Backend {
   std::string frame_;
   bool tooSmall_ = false;
   bool shown_ = false;  // the full-screen mode has been entered
+  bool bellPending_ = false;
+  std::string bell_;
   KeyDecoder keys_;
   bool hungUp_ = false;
   const ConsoleState* last_ = nullptr;  // what to redraw on a resize during a wait
@@ -284,19 +298,28 @@ void CursesBackend::LoadStrings() {
   shape(CursorShape::Insert) = show + CursorStyle(linuxConsole_, SteadyBlock, 6);
   shape(CursorShape::Points) = show + CursorStyle(linuxConsole_, BlinkingBar, 4);
 
+  bell_ = CapabilityText("bel");
+  if (bell_.empty()) bell_ = CapabilityText("flash");
+
   // The alternate screen, the cursor keys in their normal mode (the decoder
-  // knows both forms anyway), margins off where the last cell would scroll.
-  enter_ = CapabilityText("smcup") + CapabilityText("rmkx") + (marginsOff ? rmam : "");
+  // knows both forms anyway), margins off where the last cell would scroll;
+  // the key modes after the switch, as the CSI-u level is kept per screen and
+  // must be pushed on the one it is popped from.
+  const std::string keyModesOn = linuxConsole_ ? "" : KeyModesOn;
+  const std::string keyModesOff = linuxConsole_ ? "" : KeyModesOff;
+  enter_ = CapabilityText("smcup") + CapabilityText("rmkx") + (marginsOff ? rmam : "") + keyModesOn;
   // Back as the shell had it: attributes, colours, the cursor and its own
-  // style, margins; then the shell's screen.
+  // style, margins, the key modes while still on the alternate screen; then
+  // the shell's screen.
   leave_ = t.normal + CapabilityText("op") + show + CursorStyle(linuxConsole_, 0, 0) +
-           (marginsOff ? smam : "");
+           (marginsOff ? smam : "") + keyModesOff;
   leaveScreen_ = CapabilityText("rmcup");
 }
 
 void CursesBackend::End() {
   if (!active_) return;
   active_ = false;
+  bellPending_ = false;
   // At the bottom left, where a terminal without an alternate screen goes on;
   // nothing when nothing was ever shown.
   if (shown_) {
@@ -371,10 +394,9 @@ void CursesBackend::Present(const ConsoleState& state) {
                     "Please enlarge it.",
                     ScreenCols, ScreenRows, render_.termCols, render_.termRows);
       RenderNotice(render_, strings_, text, frame_);
-      Send(frame_);
-      frame_.clear();
     }
     tooSmall_ = true;
+    SendFrame();
     return;
   }
   if (tooSmall_ || repaint) {
@@ -382,6 +404,14 @@ void CursesBackend::Present(const ConsoleState& state) {
     ForgetTerminal(render_);
   }
   RenderFrame(render_, strings_, state, frame_);
+  SendFrame();
+}
+
+// The frame with the bell it belongs to, in one write; refusals between two
+// screens ring it once, not in a burst.
+void CursesBackend::SendFrame() {
+  if (bellPending_) frame_ += bell_;
+  bellPending_ = false;
   Send(frame_);
   frame_.clear();
 }

@@ -3,7 +3,9 @@
 #include <ctime>
 
 #include "console/backend.h"
+#include "console/input.h"
 #include "console/screen.h"
+#include "model/layout.h"
 #include "model/state.h"
 
 namespace {
@@ -15,6 +17,8 @@ std::string TwoDigits(int n) {
 int64_t SystemSeconds() {
   return Console.backend ? Console.backend->SystemUtcSeconds() : static_cast<int64_t>(::time(nullptr));
 }
+
+}  // namespace
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int y, int m, int d) {
@@ -32,8 +36,6 @@ bool IsValidDate(int y, int m, int d) {
   int limit = days[m - 1] + (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
   return d <= limit;
 }
-
-}  // namespace
 
 int64_t ProgramUtcSeconds() { return SystemSeconds() + Clock.CorrectionSeconds; }
 
@@ -80,4 +82,15 @@ bool SetProgramDate(int year, int month, int day) {
   int64_t wanted = DaysFromCivil(year, month, day) * 86400 + secondsOfDay;
   Clock.CorrectionSeconds += wanted - now;
   return true;
+}
+
+void ClockTick() {
+  ++Clock.DisplayTicks;
+  if (Clock.ClockCounting) ++Params.OperatingTicks;
+  if (Clock.DisplayTicks > 17) {
+    const std::string text = ClockText();
+    for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));
+    Clock.DisplayTicks = 0;
+  }
+  WakeInTicks(18 - Clock.DisplayTicks);  // the clock is all this handler shows
 }

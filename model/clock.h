@@ -12,6 +12,11 @@ struct UtcTime {
 int64_t ProgramUtcSeconds();
 UtcTime ProgramUtcNow();
 
+// Days from 1970-01-01 of a civil date (proleptic Gregorian), and whether a
+// date is one the program's clock can be set to (years 1980..2099).
+int64_t DaysFromCivil(int year, int month, int day);
+bool IsValidDate(int year, int month, int day);
+
 std::string QsoDateText();  // DDMMYY
 std::string QsoTimeText();  // HHMM
 std::string ClockText();    // HH:MM:SS
@@ -21,3 +26,6 @@ std::string BcdByteText(uint8_t b);
 // (seconds 0) or date; false, and nothing changed, for an impossible value.
 bool SetProgramTime(int hours, int minutes);
 bool SetProgramDate(int year, int month, int day);
+
+// Once per timer tick: operating time, and the clock face on row 1 every 18th tick.
+void ClockTick();

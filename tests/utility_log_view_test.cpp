@@ -16,6 +16,7 @@
 #include "core/field_editor.h"
 #include "model/log_file.h"
 #include "model/state.h"
+#include "scoring/dupe.h"
 #include "scoring/multipliers.h"
 #include "tests/support/log_window.h"
 #include "tests/support/test_env.h"
@@ -66,9 +67,8 @@ class NavigationTest : public TempDirTest {
   }
 
   // One visit to the CALL field of the entry line with the scripted keys.
-  uint8_t EditCall() {
-    EditCallField(14, Entry.EntryRow, 14, Slot(Log.CurrentQsoNr).CALL);
-    return Entry.EditorExit;
+  Exit EditCall() {
+    return EditCallField(14, Entry.EntryRow, 14, Slot(Log.CurrentQsoNr).CALL);
   }
 };
 
@@ -114,7 +114,7 @@ TEST_P(NavigationMoveTest, EntryLineMovesAndTheWindowFollows) {
   const MoveCase& c = GetParam();
   MakeLog(c.logged, c.fromQso, c.fromRow);
   MarkForRedraw();
-  const uint8_t wantExit =
+  const Exit wantExit =
       c.scan == Key::PgUp || c.scan == Key::PgDn ? Exit::ReopenAfterPage : Exit::Reopen;
   for (int i = 0; i < c.presses; ++i) {
     SCOPED_TRACE(i);
@@ -434,6 +434,7 @@ TEST_P(NavigationPointsTest, CtrlPChangesPointsWithin0To9) {
   const PointsCase& c = GetParam();
   MakeLog(5, 2, 2);
   Slot(2).BAND = c.band;
+  SetCountedBand(2, BandIndexOf(c.band));  // counted on its band, as the log load leaves it
   Slot(2).P = c.fromP;
   Scoring.BandPoints[4] = 20;
   const auto before = Scoring.BandPoints;
@@ -496,14 +497,14 @@ struct FieldMoveCase {
 class NavigationFieldMoveTest : public NavigationTest,
                                 public ::testing::WithParamInterface<FieldMoveCase> {
  protected:
-  uint8_t EditField(Field field) {
+  Exit EditField(Field field) {
     QsoRecord& line = Slot(Log.CurrentQsoNr);
     switch (field) {
-      case Field::Rs: EditReportField(32, Entry.EntryRow, 3, line.RS); break;
-      case Field::Rr: EditReportField(36, Entry.EntryRow, 3, line.RR); break;
-      case Field::Nrr: EditNrrField(39, Entry.EntryRow, 4, line.NRR); break;
+      case Field::Rs: return EditReportField(32, Entry.EntryRow, 3, line.RS);
+      case Field::Rr: return EditReportField(36, Entry.EntryRow, 3, line.RR);
+      case Field::Nrr: return EditNrrField(39, Entry.EntryRow, 4, line.NRR);
     }
-    return Entry.EditorExit;
+    return Exit::Quit;
   }
 };
 
@@ -546,11 +547,9 @@ TEST_P(NavigationCallOnlyKeyTest, IgnoredOutsideTheCallField) {
   Entry.CurrentBand = 4;
   keys.Press(c.key).Press(Key::Enter);
   QsoRecord& line = Slot(20);
-  if (c.field == Field::Rs)
-    EditReportField(32, 5, 3, line.RS);
-  else
-    EditNrrField(39, 5, 4, line.NRR);
-  EXPECT_EQ(Entry.EditorExit, Exit::Accepted);
+  const Exit exit = c.field == Field::Rs ? EditReportField(32, 5, 3, line.RS)
+                                         : EditNrrField(39, 5, 4, line.NRR);
+  EXPECT_EQ(exit, Exit::Accepted);
   EXPECT_EQ(Log.CurrentQsoNr, 20);
   EXPECT_EQ(Entry.EntryRow, 5);
   EXPECT_EQ(line.BAND.view(), "20 ");

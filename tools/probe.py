@@ -43,16 +43,22 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # One cycle of keys on the new-QSO line; it ends where it began, logs nothing.
+# From the second character of a call a build with the live partial list
+# redraws it: for CT... it only clears the lower area once, for DL... it
+# lists the logged DLs that match.
+LETTER = "letter (nothing else changes)"
+LISTED = "letter, live partial list redrawn"
 CYCLE = (
-    [("letter", c) for c in "CT1ABC"]
+    [(LETTER, "C"), (LISTED, "T")] + [(LETTER, c) for c in "1ABC"]
     + [("Enter", "\r"), ("other", "\t"), ("other", "\x1bw")]  # accept, back to CALL, wipe
-    + [("letter", c) for c in "DL2X"]
-    + [("Backspace", "\x7f")] * 4
+    + [(LETTER, "D"), (LISTED, "L"), (LISTED, "2")]
+    + [("Backspace", "\x7f")] * 3
     + [("band (Alt-F1/F2)", "\x1b[1;3P"), ("band (Alt-F1/F2)", "\x1b[1;3Q")]
     + [("pop-up open (Alt-1)", "\x1b1"), ("pop-up close (Enter)", "\r")]
 )
-ORDER = ["letter", "Backspace", "Enter", "band (Alt-F1/F2)", "pop-up open (Alt-1)",
-         "pop-up close (Enter)", "other", "start-up: logging screen"]
+ORDER = [LETTER, LISTED, "Backspace", "Enter", "band (Alt-F1/F2)", "pop-up open (Alt-1)",
+         "pop-up close (Enter)", "other", "start-up: any key", "start-up: help closed (Escape)",
+         "start-up: clock dialog", "start-up: logging screen"]
 
 
 def spawn(argv, cwd, term, keep=None):
@@ -148,23 +154,64 @@ def fresh_copy(contest, where, name):
     return d
 
 
-def pass_start_up(fd):
-    """From the prefix-table screen to the logging screen, ready for keys."""
+def read_until_any(fd, needles, timeout=10.0):
+    """Read until one of the needles has arrived; returns it and the time
+    of the last chunk."""
+    out = b""
+    end = time.perf_counter() + timeout
+    last = None
+    while True:
+        for n in needles:
+            if n in out:
+                return n, last
+        left = end - time.perf_counter()
+        if left <= 0:
+            raise RuntimeError("timed out waiting for %r; got %r" % (needles, out[-300:]))
+        r, _, _ = select.select([fd], [], [], left)
+        if r:
+            data = os.read(fd, 65536)
+            if not data:
+                raise RuntimeError("pty closed waiting for %r" % (needles,))
+            out += data
+            last = time.perf_counter()
+
+
+def start_up_keys(fd, sent, gap):
+    """From the prefix-table screen to the logging screen, ready for keys:
+    any key, Escape where a build shows its help at the start, Enter twice
+    in the clock dialog. sent(what) notes each key."""
     read_until(fd, b"any key")
-    settle(fd)
+    settle(fd, gap)
     os.write(fd, b" ")
-    read_until(fd, b"GMT OK")
-    settle(fd)
+    sent("start-up: any key")
+    if read_until_any(fd, [b"H E L P", b"GMT OK"])[0] == b"H E L P":
+        settle(fd, gap)
+        os.write(fd, b"\x1b")
+        sent("start-up: help closed (Escape)")
+        read_until(fd, b"GMT OK")
+    settle(fd, gap)
     os.write(fd, b"\r")
-    settle(fd)
+    sent("start-up: clock dialog")
+    settle(fd, gap)
     os.write(fd, b"\r")
-    settle(fd, 0.2)
+    sent("start-up: logging screen")
+    settle(fd, max(gap, 0.2))
+
+
+def pass_start_up(fd):
+    start_up_keys(fd, lambda what: None, 0.03)
 
 
 # ---- write counts under strace ----
 
 LINE = re.compile(r"^(\w+)\((\d+)?(.*)\)\s+=\s+(-?\d+)")
 WAITS = ("poll", "ppoll", "pselect6", "select", "epoll_wait")
+
+
+def is_short(line):
+    """A wait of at most the key decoder's 200 ms for the rest of a key."""
+    m = re.search(r"tv_sec=(\d+), tv_nsec=(\d+)", line)
+    return m is not None and int(m.group(1)) == 0 and int(m.group(2)) <= 200000000
 
 
 def is_look(call, line):
@@ -182,13 +229,7 @@ def count_writes(pdlog, contest, where, term, cycles, strace):
             pdlog, "TEST"]
     pid, fd, _ = spawn(argv, run, term)
     keys = []
-    read_until(fd, b"any key")
-    settle(fd, 0.1)
-    for what, k in [("start-up: any key", " "), ("start-up: clock dialog", "\r"),
-                    ("start-up: logging screen", "\r")]:
-        os.write(fd, k.encode())
-        keys.append(what)
-        settle(fd, 0.3)
+    start_up_keys(fd, keys.append, 0.3)
     for _ in range(cycles):
         for what, k in CYCLE:
             os.write(fd, k.encode())
@@ -198,7 +239,8 @@ def count_writes(pdlog, contest, where, term, cycles, strace):
 
     # Walk the trace: a read of standard input opens the window of the next
     # key; writes to standard output count for it until a wait ends by its
-    # time-out (a clock wake-up: what follows is not the key's).
+    # time-out (a clock wake-up: what follows is not the key's), but for a
+    # short wait before its first write (a lone Escape's time-out).
     per_key = []
     current = None
     with open(trace, errors="replace") as f:
@@ -214,6 +256,8 @@ def count_writes(pdlog, contest, where, term, cycles, strace):
                 current[0] += 1
                 current[1] += result
             elif call in WAITS and result == 0 and not is_look(call, line):
+                if current is not None and current[0] == 0 and is_short(line):
+                    continue
                 current = None
     if len(per_key) != len(keys):
         print("note: %d keys sent, %d reads of them seen" % (len(keys), len(per_key)), file=sys.stderr)
@@ -233,12 +277,12 @@ def key_timings(argv, cwd, term, keys_list, start_up):
         time.sleep(0.2)
         settle(fd, 0.1)
     times = []
-    for _, k in keys_list:
+    for what, k in keys_list:
         t0 = time.perf_counter()
         os.write(fd, k.encode())
         chunks = read_burst(fd, 1.0, 0.01)
         if chunks:
-            times.append((chunks[-1][0] - t0) * 1000)
+            times.append((what, (chunks[-1][0] - t0) * 1000))
         settle(fd, 0.02)
     return pid, fd, times
 
@@ -292,7 +336,7 @@ def launches(pdlog, contest, where, term, count):
         first.append(((settle(fd, 0.05) or seen) - t0) * 1000)
         t1 = time.perf_counter()
         os.write(fd, b" ")
-        _, seen = read_until(fd, b"GMT OK")
+        _, seen = read_until_any(fd, [b"H E L P", b"GMT OK"])
         logged.append(((settle(fd, 0.05) or seen) - t1) * 1000)
         stop(pid, fd)
     return first, logged
@@ -315,8 +359,12 @@ def measure(pdlog, contest, where, args):
             rows.append(("writes, bytes per key: " + kind, "%s, %s (max %d, %d)"
                          % (fmt(w, "%g"), fmt(b, "%g"), max(w), max(b))))
     run = fresh_copy(contest, where, "timing")
-    pid, fd, times = key_timings([pdlog, "TEST"], run, args.term, CYCLE * args.cycles, True)
+    pid, fd, timed = key_timings([pdlog, "TEST"], run, args.term, CYCLE * args.cycles, True)
+    times = [t for _, t in timed]
     rows.append(("key to screen settled, median / max", "%s / %.2f ms" % (fmt(times), max(times))))
+    for kind in (LETTER, LISTED):
+        t = [x for what, x in timed if what == kind]
+        rows.append(("  the same, " + kind, "%s / %.2f ms" % (fmt(t), max(t))))
     result = idle(pid, fd, args.idle)
     stop(pid, fd)
     rows.append(("idle wake-ups per second (%g s, clock running)" % args.idle, "%.1f" % result["wakes"]))
@@ -349,9 +397,10 @@ def main():
         columns = [measure(path, contest, where, args) for _, path in binaries]
 
         echo = ["sh", "-c", "stty raw -echo; echo ready; exec cat"]
-        pid, fd, etimes = key_timings(echo, where, args.term, [("x", "x")] * len(CYCLE * args.cycles),
+        pid, fd, etimed = key_timings(echo, where, args.term, [("x", "x")] * len(CYCLE * args.cycles),
                                       False)
         stop(pid, fd)
+        etimes = [t for _, t in etimed]
         floor = []
         first = [[] for _ in binaries]
         logged = [[] for _ in binaries]
@@ -369,15 +418,27 @@ def main():
                 logged[i] += l
         for i, column in enumerate(columns):
             column.append(("launch to first screen, median of %d" % args.launches, "%s ms" % fmt(first[i])))
-            column.append(("key to logging screen with the log loaded, median", "%s ms" % fmt(logged[i])))
+            column.append(("the key after it to the logging screen (log loaded), median",
+                           "%s ms" % fmt(logged[i])))
 
         print("TERM=%s, %d keys per key run, %d launches, fixture: 1799 QSOs, 6000 stations, "
               "the shipped prefix table" % (args.term, len(CYCLE * args.cycles), args.launches))
         print()
         print("| figure | " + " | ".join(name for name, _ in binaries) + " |")
         print("|---|" + "---|" * len(binaries))
-        for r, (label, _) in enumerate(columns[0]):
-            print("| %s | %s |" % (label, " | ".join(c[r][1] if r < len(c) else "-" for c in columns)))
+        # Rows by label: a build may have a row the other lacks.
+        labels = []
+        for column in columns:
+            at = 0
+            for label, _ in column:
+                if label in labels:
+                    at = labels.index(label) + 1
+                else:
+                    labels.insert(at, label)
+                    at += 1
+        for label in labels:
+            cells = [dict(c).get(label, "-") for c in columns]
+            print("| %s | %s |" % (label, " | ".join(cells)))
         print("| echo program on the same pty, median / max | %s / %.2f ms |"
               % (fmt(etimes), max(etimes)) + " |" * (len(binaries) - 1))
         print("| launch of /bin/echo on the same pty, median | %s ms |" % fmt(floor)

@@ -7,19 +7,25 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/colours.h"
+#include "export/adif.h"
+#include "export/cabrillo.h"
+#include "export/output.h"
+#include "export/print_dialog.h"
+#include "export/res.h"
+#include "model/layout.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
+#include "utility/district_lists.h"
+#include "utility/help.h"
 #include "utility/line_editor.h"
+#include "utility/message_line.h"
 #include "utility/quit.h"
+#include "utility/rate_view.h"
 #include "utility/commands.h"
 
 namespace {
-
-void BackToLogArea() {
-  TextBackground(2);
-  SetWindow(2, 7, 60, 17);
-}
 
 // Ordering by the first two characters only, a blank counting as 47, so a
 // one-letter country comes before the two-letter keys of its letter.
@@ -33,10 +39,10 @@ int MultSortValue(const std::string& key) {
 
 // The multipliers of CurrentBand in the lower area, paged after 52 entries.
 void ShowMultipliers() {
-  TextBackground(2);
-  SetWindow(1, 19, 61, 25);
+  TextBackground(Colour::LogBackground);
+  SetRegion(Region::LowerArea);
   ClearWindow();
-  TextColor(15);
+  TextColor(Colour::LogText);
 
   const auto& list = Scoring.BandMultList[Entry.CurrentBand];
   std::vector<const std::string*> entries;
@@ -67,27 +73,39 @@ void ShowMultipliers() {
   }
   WriteText(" (" + std::to_string(entries.size()) + ")");
   FlushKeyboard();
-  BackToLogArea();
+  SelectLogWindow();
 }
 
 void ToggleStationDb() {
   StationDb.StationDbOn = !StationDb.StationDbOn;
-  TextBackground(4);
-  SetWindow(2, 1, 60, 5);
-  TextColor(15);
+  TextBackground(Colour::HeaderBackground);
+  SetRegion(Region::Header);
+  TextColor(Colour::HeaderText);
   GotoXY(40, 5);
   WriteText(StationDb.StationDbOn ? "ON " : "OFF");
-  BackToLogArea();
+  SelectLogWindow();
 }
 
 void ShowFreeLogSlots() {
-  SetWindow(3, 25, 38, 25);
-  TextBackground(6);
-  TextColor(15);
+  SetRegion(Region::MemoryLine);
+  TextBackground(Colour::MemoryBackground);
+  TextColor(Colour::MessageText);
   ClearWindow();
   const int free = static_cast<int>(Log.LogCapacity) - static_cast<int>(Log.NewQsoNr) + 1;
   WriteText("  Memory available for " + std::to_string(free) + " QSO`s");
-  BackToLogArea();
+  SelectLogWindow();
+}
+
+// Run one export and show its result strip; a failed write is shown instead
+// and the contest goes on.
+template <typename Export>
+void ExportWithResult(int row, Export write, const std::string& done) {
+  try {
+    write();
+    ShowMessageLine(row, done);
+  } catch (const ExportFailure& failure) {
+    ShowMessageLine(row, ExportFailureMessage(failure));
+  }
 }
 
 }  // namespace
@@ -103,29 +121,35 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
     SetClockDialog();
   } else if (text == "ADIF") {
     handled = true;
-    // WriteAdifFile(), then "Conversion ready -> " + ContestName + ".ADI !" on row 19.
+    ExportWithResult(ResultRow, WriteAdifFile, "Conversion ready -> " + Entry.ContestName + ".ADI !");
   } else if (text == "MULT") {
     handled = true;
     ShowMultipliers();
+  } else if (text == "RATE") {
+    handled = true;
+    ShowRateView();
   } else if (text == "HELP") {
     handled = true;
-    // ShowHelp() goes here.
-    TextBackground(2);
+    ShowHelp();
+    TextBackground(Colour::LogBackground);
   } else if (text == "DISTR") {
     handled = true;
-    // ShowDistrictTable() goes here.
+    ShowDistrictTable();
   } else if (text == "CHKD") {
     handled = true;
-    // ShowDistrictsWorked() goes here.
+    ShowDistrictsWorked();
   } else if (text == "PRINTLOG") {
     handled = true;
-    // PrintLogDialog() and WriteCabrilloLog(), then the .FIL and .CBR messages on rows 19 and 20.
+    // The Cabrillo file is the entry itself: it is written even when the printed log failed.
+    ExportWithResult(ResultRow, PrintLogDialog, "Contest log  OK -> " + Entry.ContestName + ".FIL !");
+    ExportWithResult(SecondResultRow, WriteCabrilloLog,
+                     "Cabrillo file OK -> " + Entry.ContestName + ".CBR !");
   } else if (text == "DBASE") {
     handled = true;
     ToggleStationDb();
   } else if (text == "LOG/RES") {
     handled = true;
-    // WriteResFile(), then "Conversion ready   -> " + ContestName + ".RES !" on row 19.
+    ExportWithResult(ResultRow, WriteResFile, "Conversion ready   -> " + Entry.ContestName + ".RES !");
   } else if (text == "MEM") {
     handled = true;
     ShowFreeLogSlots();

@@ -61,6 +61,10 @@ run_with_term() {
   e2e_wait_for "...any key..." 20
 
   key "start-up key" Space
+  e2e_wait_for " H E L P "
+  # Escape alone is decided by its time-out, after the wait that ends the
+  # key's count: only the count between two waits holds for it.
+  key "Escape" Escape
   e2e_wait_for "GMT OK"
   key "clock dialog Enter" Enter
   e2e_poll 5 cursor_y_is 11 || e2e_fail "$term: clock dialog: the date field not reached"
@@ -68,6 +72,15 @@ run_with_term() {
   e2e_wait_gone "GMT OK"
   e2e_wait_row $row '^║ +31 '
 
+  # The live partial list clears the lower area once a call has two
+  # characters; after that a call matching no logged QSO changes only its
+  # own cells.
+  key "first call" C
+  e2e_wait_cells $row 15 "C "
+  key "first call" T
+  e2e_wait_cells $row 15 "CT "
+  key "first call wiped" M-w
+  e2e_wait_cells $row 15 "   "
   local typed="" c
   for c in C T 1 A B C; do
     typed+=$c
@@ -107,7 +120,7 @@ run_with_term() {
     [ "$n" = over ] && break
     what=${keys[$i]:-?}
     i=$((i + 1))
-    [ "$what" = "quit Y" ] && continue
+    [ "$what" = "quit Y" ] || [ "$what" = Escape ] && continue
     [ "$writes" = 1 ] || e2e_fail "$term: key $n ($what): $writes writes, expected 1"
     if [ "$what" = letter ] && [ "$bytes" -gt 14 ]; then
       e2e_fail "$term: key $n (letter): $bytes bytes, expected at most 14"
