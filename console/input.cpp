@@ -85,14 +85,24 @@ uint8_t ReadKey() {
   return key.ch;
 }
 
-bool KeyPressed() {
+namespace {
+
+// KeyPressed without mirroring the screen.
+bool KeyWaiting() {
   if (Console.scanPending || Console.lookaheadFull) return true;
-  PresentScreen();
   if (TakeWaitingKey(Console.lookahead)) {
     Console.lookaheadFull = true;
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  if (Console.scanPending || Console.lookaheadFull) return true;
+  PresentScreen();
+  return KeyWaiting();
 }
 
 namespace {
@@ -190,9 +200,12 @@ void WaitMilliseconds(int ms) {
 bool WaitMillisecondsOrKey(int ms) {
   const int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
   for (;;) {
-    if (KeyPressed()) return true;  // runs the due ticks and mirrors the screen
+    if (KeyWaiting()) return true;  // runs the due ticks
     const int64_t left = until - Be().MonotonicMicros();
     if (left <= 0) return false;
+    // What the ticks changed goes out now, not a wake-up later; at the end
+    // the caller draws on.
+    PresentScreen();
     const int64_t wake = MicrosToNextWake();
     Be().WaitForInput(wake >= 0 && wake < left ? wake : left);
   }
