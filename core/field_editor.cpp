@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/band_keys.h"
+#include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -277,7 +278,13 @@ struct FieldEdit {
     if (kind == FieldKind::Call) Entry.DupeFlag = false;
     Start();
     for (;;) {
-      PcKey key = GetKey();
+      PcKey key;
+      {
+        // The radio's band is taken where the band keys work: in the new
+        // line's CALL field, before the call is checked on its band.
+        WatchingRig watch(kind == FieldKind::Call && OnNewLine());
+        key = GetKey();
+      }
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
       std::optional<Exit> exit;
       if (!CommonKey(key, exit)) {

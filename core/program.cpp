@@ -11,12 +11,14 @@
 #include "model/state.h"
 #include "scoring/prefix_converter.h"
 #include "utility/quit.h"
+#include "utility/rig.h"
 #include "core/program.h"
 
 namespace {
 
 const char Usage[] =
-    "usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n"
+    "usage: pdlog [--archive DIR] [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "             [--help] [--version] [CONTEST]\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
     "Full-screen logger for the Portugal Day DX Contest (WW users, SOMB SSB).\n"
@@ -24,6 +26,10 @@ const char Usage[] =
     "contest's files (CONTEST.LOG, CONTEST.PAR, ...); without it the known contests\n"
     "are listed and a name is asked for.\n"
     "  --archive DIR   Ctrl-Enter copies the .LOG and .PAR files into DIR\n"
+    "  --scp FILE|off  the super check partial's call list (default: MASTER.SCP in the\n"
+    "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
+    "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
+    "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
     "  Enter               accept the field          Tab / Space   back / jump field\n"
@@ -61,12 +67,28 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
       return 0;
     }
-    if (a == "--archive" || a == "--make-prefix-table") {
+    if (a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig") {
       if (i + 1 >= args.size()) {
         err << "pdlog: " << a << " needs an argument\n" << Usage;
         return 2;
       }
       if (a == "--make-prefix-table") return MakePrefixTable(args[i + 1], out, err);
+      if (a == "--scp") {
+        Options.scpFile = args[++i];
+        continue;
+      }
+      if (a == "--rig") {
+        RigSpec spec;
+        std::string problem;
+        if (!ParseRigSpec(args[++i], spec, problem)) {
+          err << "pdlog: --rig " << args[i] << ": " << problem << "\n";
+          return 2;
+        }
+        Options.rigModel = spec.model;
+        Options.rigDevice = spec.device;
+        Options.rigBaud = spec.baud;
+        continue;
+      }
       Options.archiveDir = args[++i];
       continue;
     }
@@ -101,11 +123,13 @@ int RunProgram(Backend& backend, std::ostream& err) {
   const int status = RunToEnd(
       [&backend] {
         backend.Begin();
+        StartRig(RigSpec{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
         EntryCycle();
       },
       report);
   RemoveTickHandler();
+  StopRig();
   Console.signalHandler = nullptr;
   backend.End();
   if (!report.empty()) err << report << "\n";

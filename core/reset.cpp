@@ -1,6 +1,8 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/rig_watch.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
@@ -13,8 +15,10 @@ void ResetProgramState() {
   ResetWindowStack();
   ResetBaseState();
   ResetPrefixTable();
+  ResetMasterScp();
   ResetScoring();
   ResetStats();
   ResetStationDb();
   ResetLineEditor();
+  ResetRigWatch();
 }
