@@ -9,6 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+// hamlib keeps its table of radio models for the life of the process and
+// never frees it; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:rig_register\n"; }
+#endif
+
 namespace {
 
 constexpr auto PollInterval = std::chrono::milliseconds(200);
