@@ -1,6 +1,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/rig_watch.h"
+#include "export/printed_log.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
@@ -19,6 +20,7 @@ void ResetProgramState() {
   ResetScoring();
   ResetStats();
   ResetStationDb();
+  ResetPrintDialog();
   ResetLineEditor();
   ResetRigWatch();
 }

@@ -46,6 +46,9 @@ constexpr uint8_t ClockTitle = Pc::LightGreen, ClockFrame = Pc::LightCyan;
 constexpr uint8_t ClockBackground = Pc::Green;
 constexpr uint8_t QsoTimeBackground = Pc::Magenta;
 constexpr uint8_t QuitTitle = Pc::LightRed, QuitFrame = Pc::Yellow;
+constexpr uint8_t PrintTitle = Pc::LightGreen, PrintFrame = Pc::LightCyan;
+constexpr uint8_t PrintLabel = Pc::White;
+constexpr uint8_t PrintEntry = Pc::Blue;  // the certification text and what is typed
 constexpr uint8_t DialogText = Pc::White;
 // The parameter screen and the contest list.
 constexpr uint8_t FormBackground = Pc::Black;

@@ -24,6 +24,7 @@ constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
+constexpr Rect PrintDialog{15, 7, 65, 24};
 }  // namespace Region
 
 // Columns of a log line in the log window.
@@ -39,6 +40,22 @@ constexpr int TitleRowY = 6, TitleRowX = 6;
 constexpr int MessageCol = 14, PopUpCol = 18;
 // The clock face HH:MM:SS on the clock bar.
 constexpr int ClockFaceCol = 71;
+// The rows of the command results: the first file's strip, the second's.
+constexpr int ResultRow = 19, SecondResultRow = 20;
+
+// Inside the print dialog (window positions): labels, entry fields, the
+// certification text and the lines-per-page question. An entry's echo ends
+// at EchoEnd: TX/RX before the POWER label, the others at the window's edge.
+namespace PrintAt {
+struct Pos {
+  int x, y;
+};
+constexpr Pos RigTitle{5, 2}, RigLabel{5, 3}, PowerLabel{31, 3}, AntLabel{5, 4},
+    OperatorsLabel{5, 5}, ClubLabel{5, 6}, Certificate{1, 10}, LinesLabel{5, 15};
+constexpr Pos Rig{15, 3}, Power{39, 3}, Ant{15, 4}, Operators{17, 5}, Club{12, 6}, Lines{23, 15};
+constexpr int RigEchoEnd = 30, EchoEnd = 49;  // the cursor may stand on the end column
+constexpr int NumberWidth = 4;               // power and lines per page
+}  // namespace PrintAt
 
 // Make region r the current text window.
 void SetRegion(const Rect& r);

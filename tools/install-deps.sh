@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
           tmux pkg-config hamradio-files libhamlib-dev libhamlib-utils)
 missing=()
+# The ADIF reader test needs npm; a machine that has Node.js from elsewhere keeps it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
