@@ -1,5 +1,6 @@
 #include "scoring/master_scp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/files.h"
@@ -13,7 +14,7 @@ namespace {
 
 // A call's characters: A-Z, 0-9 and "/".
 constexpr uint32_t Alphabet = 37;
-constexpr uint32_t GramCount[3] = {Alphabet, Alphabet * Alphabet, Alphabet * Alphabet * Alphabet};
+constexpr uint32_t PairCount = Alphabet * Alphabet, TripleCount = PairCount * Alphabet;
 constexpr uint8_t NoCode = 255;
 
 constexpr uint8_t CodeOf(char c) {
@@ -40,32 +41,57 @@ bool TakeCall(std::string_view line, std::string& out) {
   return true;
 }
 
-// Every text of n characters of each call, once per call: counted first, then
+// The code of every character of the calls, by table: the index build looks
+// up each character several times.
+struct CodeTable {
+  uint8_t code[256];
+  constexpr CodeTable() : code{} {
+    for (int c = 0; c < 256; ++c) code[c] = CodeOf(static_cast<char>(c));
+  }
+};
+constexpr CodeTable Codes;
+
+uint8_t Code(char c) { return Codes.code[static_cast<uint8_t>(c)]; }
+
+// The pairs and triples of each call, each once per call: counted first, then
 // placed, so that each posting list is one ascending run of one array.
-void BuildPostingLists(int n, PostingLists& lists) {
-  const uint32_t grams = GramCount[n - 1];
+void BuildPostingLists() {
   const uint32_t callCount = MasterScpCount();
-  std::vector<uint32_t> lastCall(grams, UINT32_MAX);
-  std::vector<uint32_t> count(grams + 1, 0);
-  auto forEachGram = [&](auto&& use) {
+  PostingLists& pairs = MasterScp.pairs;
+  PostingLists& triples = MasterScp.triples;
+  std::vector<uint32_t> lastPair(PairCount, UINT32_MAX), lastTriple(TripleCount, UINT32_MAX);
+  pairs.first.assign(PairCount + 1, 0);
+  triples.first.assign(TripleCount + 1, 0);
+  auto forEachPiece = [&](auto&& usePair, auto&& useTriple) {
     for (uint32_t i = 0; i < callCount; ++i) {
       const std::string_view call = MasterScpCall(i);
-      for (size_t at = 0; at + n <= call.size(); ++at) {
-        uint32_t g = 0;
-        for (int k = 0; k < n; ++k) g = g * Alphabet + CodeOf(call[at + k]);
-        if (lastCall[g] == i) continue;  // the same text twice in one call
-        lastCall[g] = i;
-        use(g, i);
+      for (size_t at = 0; at + 1 < call.size(); ++at) {
+        const uint32_t pair = Code(call[at]) * Alphabet + Code(call[at + 1]);
+        if (lastPair[pair] != i) {  // the same piece twice in one call counts once
+          lastPair[pair] = i;
+          usePair(pair, i);
+        }
+        if (at + 2 >= call.size()) continue;
+        const uint32_t triple = pair * Alphabet + Code(call[at + 2]);
+        if (lastTriple[triple] != i) {
+          lastTriple[triple] = i;
+          useTriple(triple, i);
+        }
       }
     }
   };
-  forEachGram([&](uint32_t g, uint32_t) { ++count[g + 1]; });
-  lists.first.assign(grams + 1, 0);
-  for (uint32_t g = 0; g < grams; ++g) lists.first[g + 1] = lists.first[g] + count[g + 1];
-  lists.items.assign(lists.first[grams], 0);
-  std::vector<uint32_t> next(lists.first.begin(), lists.first.end() - 1);
-  lastCall.assign(grams, UINT32_MAX);
-  forEachGram([&](uint32_t g, uint32_t i) { lists.items[next[g]++] = i; });
+  forEachPiece([&](uint32_t g, uint32_t) { ++pairs.first[g + 1]; },
+               [&](uint32_t g, uint32_t) { ++triples.first[g + 1]; });
+  for (PostingLists* lists : {&pairs, &triples}) {
+    for (size_t g = 1; g < lists->first.size(); ++g) lists->first[g] += lists->first[g - 1];
+    lists->items.resize(lists->first.back());
+  }
+  std::vector<uint32_t> nextPair(pairs.first.begin(), pairs.first.end() - 1);
+  std::vector<uint32_t> nextTriple(triples.first.begin(), triples.first.end() - 1);
+  std::fill(lastPair.begin(), lastPair.end(), UINT32_MAX);
+  std::fill(lastTriple.begin(), lastTriple.end(), UINT32_MAX);
+  forEachPiece([&](uint32_t g, uint32_t i) { pairs.items[nextPair[g]++] = i; },
+               [&](uint32_t g, uint32_t i) { triples.items[nextTriple[g]++] = i; });
 }
 
 }  // namespace
@@ -100,7 +126,9 @@ void ParseMasterScp(std::string_view bytes) {
     else
       ++MasterScp.damagedLines;
   }
-  for (int n = 1; n <= 3; ++n) BuildPostingLists(n, MasterScp.grams[n - 1]);
+  MasterScp.everyCall.resize(MasterScpCount());
+  for (uint32_t i = 0; i < MasterScpCount(); ++i) MasterScp.everyCall[i] = i;
+  BuildPostingLists();
 }
 
 void LoadMasterScp(const std::string& option, const std::string& systemFile) {
@@ -156,18 +184,23 @@ std::string MasterScpLoadLine() {
 ScpCandidates MasterScpCandidates(std::string_view text) {
   if (text.empty() || MasterScpCount() == 0) return {};
   for (char c : text)
-    if (CodeOf(c) == NoCode) return {};
-  // The rarest piece of up to three characters: every call holding the text
+    if (Code(c) == NoCode) return {};
+  if (text.size() == 1) {
+    // One character: every call is looked at.
+    const std::vector<uint32_t>& all = MasterScp.everyCall;
+    return {all.data(), all.data() + all.size(), true};
+  }
+  // The rarest piece of two or three characters: every call holding the text
   // is in its list.
-  const int n = text.size() < 3 ? static_cast<int>(text.size()) : 3;
-  const PostingLists& lists = MasterScp.grams[n - 1];
+  const size_t n = text.size() < 3 ? 2 : 3;
+  const PostingLists& lists = n == 2 ? MasterScp.pairs : MasterScp.triples;
   ScpCandidates best;
   for (size_t at = 0; at + n <= text.size(); ++at) {
     uint32_t g = 0;
-    for (int k = 0; k < n; ++k) g = g * Alphabet + CodeOf(text[at + k]);
+    for (size_t k = 0; k < n; ++k) g = g * Alphabet + Code(text[at + k]);
     const uint32_t* b = lists.items.data() + lists.first[g];
     const uint32_t* e = lists.items.data() + lists.first[g + 1];
-    if (best.begin == nullptr || e - b < best.end - best.begin) {
+    if (at == 0 || e - b < best.end - best.begin) {
       best.begin = b;
       best.end = e;
     }

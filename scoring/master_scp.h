@@ -2,7 +2,7 @@
 // check partial: the calls that contain a typed text, in the file's order.
 //
 // The calls are kept back to back in one buffer. An index of posting lists
-// (for every text of one, two and three characters, the numbers of the calls
+// (for every text of two and three characters, the numbers of the calls
 // holding it, ascending) lets a search look only at the calls of its rarest
 // piece; its result is exactly that of a scan of every call in file order.
 #pragma once
@@ -37,8 +37,11 @@ struct MasterScpState {
   std::string calls;            // every call, upper-cased, back to back
   std::vector<uint32_t> start;  // call i is calls[start[i] .. start[i + 1]); one more than calls
   uint32_t damagedLines = 0;    // lines skipped as no call
-  // Posting lists of the texts of 1, 2 and 3 characters, by their code.
-  PostingLists grams[3];
+  // Posting lists of the texts of 2 and 3 characters, by their code, and
+  // the list of every call for a text of one.
+  PostingLists pairs;
+  PostingLists triples;
+  std::vector<uint32_t> everyCall;
   ScpSource source = ScpSource::NotLoaded;
   std::string path;     // the file read (or tried)
   std::string problem;  // why it could not be read
