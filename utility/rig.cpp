@@ -1,5 +1,6 @@
 #include "utility/rig.h"
 
+#include <dlfcn.h>
 #include <hamlib/rig.h>
 
 #include <atomic>
@@ -16,6 +17,75 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:rig_register
 #endif
 
 namespace {
+
+// hamlib is loaded only for a run with a radio: with its own libraries it
+// would add about 2 ms to every start.
+struct Hamlib {
+  decltype(&rig_init) init;
+  decltype(&rig_open) open;
+  decltype(&rig_close) close;
+  decltype(&rig_cleanup) cleanup;
+  decltype(&rig_get_freq) get_freq;
+  decltype(&rig_set_freq) set_freq;
+  decltype(&rig_set_conf) set_conf;
+  decltype(&rig_token_lookup) token_lookup;
+  decltype(&rig_set_debug) set_debug;
+  decltype(&rig_load_all_backends) load_all_backends;
+  decltype(&rig_get_caps) get_caps;
+  decltype(&rig_set_cache_timeout_ms) set_cache_timeout_ms;
+};
+
+struct LoadedHamlib {
+  Hamlib calls{};
+  std::string problem;  // empty when loaded
+};
+
+template <class F>
+bool Resolve(void* lib, const char* name, F& f, std::string& problem) {
+  f = reinterpret_cast<F>(::dlsym(lib, name));
+  if (f == nullptr && problem.empty()) problem = std::string(HAMLIB_SONAME) + " lacks " + name;
+  return f != nullptr;
+}
+
+LoadedHamlib LoadHamlib() {
+  LoadedHamlib h;
+  // Never closed: hamlib keeps its tables until the process ends.
+  void* lib = ::dlopen(HAMLIB_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* why = ::dlerror();
+    h.problem = std::string("hamlib cannot be loaded: ") + (why ? why : HAMLIB_SONAME);
+    return h;
+  }
+  Hamlib& c = h.calls;
+  Resolve(lib, "rig_init", c.init, h.problem);
+  Resolve(lib, "rig_open", c.open, h.problem);
+  Resolve(lib, "rig_close", c.close, h.problem);
+  Resolve(lib, "rig_cleanup", c.cleanup, h.problem);
+  Resolve(lib, "rig_get_freq", c.get_freq, h.problem);
+  Resolve(lib, "rig_set_freq", c.set_freq, h.problem);
+  Resolve(lib, "rig_set_conf", c.set_conf, h.problem);
+  Resolve(lib, "rig_token_lookup", c.token_lookup, h.problem);
+  Resolve(lib, "rig_set_debug", c.set_debug, h.problem);
+  Resolve(lib, "rig_load_all_backends", c.load_all_backends, h.problem);
+  Resolve(lib, "rig_get_caps", c.get_caps, h.problem);
+  Resolve(lib, "rig_set_cache_timeout_ms", c.set_cache_timeout_ms, h.problem);
+  if (!h.problem.empty()) return h;
+  // hamlib writes its messages to stderr, which is the logging screen.
+  c.set_debug(RIG_DEBUG_NONE);
+  c.load_all_backends();
+  return h;
+}
+
+// hamlib's calls, loaded at the first use; nullptr (with the reason) when
+// it cannot be loaded.
+const Hamlib* TheHamlib(std::string* problem = nullptr) {
+  static const LoadedHamlib loaded = LoadHamlib();
+  if (!loaded.problem.empty()) {
+    if (problem) *problem = loaded.problem;
+    return nullptr;
+  }
+  return &loaded.calls;
+}
 
 constexpr auto PollInterval = std::chrono::milliseconds(200);
 constexpr auto RetryInterval = std::chrono::milliseconds(1000);
@@ -53,26 +123,27 @@ bool Stopping() {
   return Rig.stop;
 }
 
-void SetConf(RIG* rig, const char* name, const std::string& value) {
-  const token_t token = rig_token_lookup(rig, name);
-  if (token != RIG_CONF_END) rig_set_conf(rig, token, value.c_str());
+void SetConf(const Hamlib& h, RIG* rig, const char* name, const std::string& value) {
+  const token_t token = h.token_lookup(rig, name);
+  if (token != RIG_CONF_END) h.set_conf(rig, token, value.c_str());
 }
 
 void Work(RigSpec spec) {
-  RIG* rig = rig_init(static_cast<rig_model_t>(spec.model));
+  const Hamlib* h = TheHamlib();
+  RIG* rig = h ? h->init(static_cast<rig_model_t>(spec.model)) : nullptr;
   if (rig == nullptr) {
     Publish(RigStatus::Silent, 0);
     while (!Pause(RetryInterval)) {
     }
     return;
   }
-  if (!spec.device.empty()) SetConf(rig, "rig_pathname", spec.device);
-  if (spec.baud != 0) SetConf(rig, "serial_speed", std::to_string(spec.baud));
+  if (!spec.device.empty()) SetConf(*h, rig, "rig_pathname", spec.device);
+  if (spec.baud != 0) SetConf(*h, rig, "serial_speed", std::to_string(spec.baud));
   bool open = false;
   int64_t lastHz = 0;
   while (!Stopping()) {
     if (!open) {
-      if (rig_open(rig) != RIG_OK) {
+      if (h->open(rig) != RIG_OK) {
         // Nobody to tune: an old request would surprise when the radio comes back.
         Rig.wantedHz.store(0);
         Publish(RigStatus::Silent, lastHz);
@@ -81,12 +152,12 @@ void Work(RigSpec spec) {
       }
       open = true;
       // Every read asks the radio, so a radio that stops answering shows at once.
-      rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
+      h->set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
     }
     if (const int64_t want = Rig.wantedHz.exchange(0); want > 0)
-      rig_set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(want));
+      h->set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(want));
     freq_t f = 0;
-    if (rig_get_freq(rig, RIG_VFO_CURR, &f) == RIG_OK && f > 0) {
+    if (h->get_freq(rig, RIG_VFO_CURR, &f) == RIG_OK && f > 0) {
       lastHz = std::llround(f);
       Publish(RigStatus::Answering, lastHz);
       if (Pause(PollInterval)) break;
@@ -94,12 +165,12 @@ void Work(RigSpec spec) {
     }
     Rig.wantedHz.store(0);
     Publish(RigStatus::Silent, lastHz);
-    rig_close(rig);
+    h->close(rig);
     open = false;
     if (Pause(RetryInterval)) break;
   }
-  if (open) rig_close(rig);
-  rig_cleanup(rig);
+  if (open) h->close(rig);
+  h->cleanup(rig);
 }
 
 bool AllDigits(std::string_view s) {
@@ -107,11 +178,6 @@ bool AllDigits(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-void QuietHamlib() {
-  // hamlib writes its messages to stderr, which is the logging screen.
-  rig_set_debug(RIG_DEBUG_NONE);
 }
 
 }  // namespace
@@ -125,9 +191,9 @@ bool ParseRigSpec(std::string_view text, RigSpec& spec, std::string& problem) {
     return false;
   }
   spec.model = std::stoi(std::string(model));
-  QuietHamlib();
-  rig_load_all_backends();
-  const struct rig_caps* caps = rig_get_caps(static_cast<rig_model_t>(spec.model));
+  const Hamlib* h = TheHamlib(&problem);
+  if (h == nullptr) return false;
+  const struct rig_caps* caps = h->get_caps(static_cast<rig_model_t>(spec.model));
   if (caps == nullptr) {
     problem = "hamlib knows no model " + std::string(model) + " (rigctl -l lists them)";
     return false;
@@ -152,7 +218,6 @@ bool ParseRigSpec(std::string_view text, RigSpec& spec, std::string& problem) {
 void StartRig(const RigSpec& spec) {
   StopRig();
   if (spec.model == 0) return;
-  QuietHamlib();
   Publish(RigStatus::Silent, 0);
   Rig.worker = std::thread(Work, spec);
 }
