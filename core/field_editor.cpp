@@ -13,6 +13,8 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/multipliers.h"
+#include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
 #include "utility/line_editor.h"
 #include "utility/log_view.h"
@@ -60,6 +62,12 @@ std::optional<Exit> Reopening() {
 
 void DupeCheckOfTheCallTyped() {
   QsoRecord& line = Slot(Log.CurrentQsoNr);
+  // The dupe window marks the bands the country still counts on: those of
+  // this call, not of the last call accepted. The line itself is not changed.
+  std::string dxcc;
+  uint8_t points = 0;
+  LookupCountry(line.CALL.view(), dxcc, points);
+  CheckNeededBands(dxcc);
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
 }
 
@@ -153,7 +161,10 @@ struct FieldEdit {
     std::string t = text();
     const bool room = kind == FieldKind::Call ? static_cast<int>(t.size()) < capacity
                                               : Editor.FieldCursor <= capacity;
-    if (!room) return;
+    if (!room) {
+      if (kind == FieldKind::Call) RingBell();  // a call cut short unnoticed would be logged
+      return;
+    }
     if (kind == FieldKind::Call) {
       Editor.CallChanged = true;
       if (ch == '-') ch = '/';

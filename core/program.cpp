@@ -5,6 +5,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/entry_cycle.h"
+#include "core/report_file.h"
 #include "core/reset.h"
 #include "core/start_up.h"
 #include "model/params.h"
@@ -17,8 +18,9 @@
 namespace {
 
 const char Usage[] =
-    "usage: pdlog [--archive DIR] [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
-    "             [--help] [--version] [CONTEST]\n"
+    "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
+    "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
     "Full-screen logger for the Portugal Day DX Contest (WW users, SOMB SSB).\n"
@@ -26,10 +28,12 @@ const char Usage[] =
     "contest's files (CONTEST.LOG, CONTEST.PAR, ...); without it the known contests\n"
     "are listed and a name is asked for.\n"
     "  --archive DIR   Ctrl-Enter copies the .LOG and .PAR files into DIR\n"
+    "  --quiet         no bell when an entry is refused\n"
     "  --scp FILE|off  the super check partial's call list (default: MASTER.SCP in the\n"
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
     "  Enter               accept the field          Tab / Space   back / jump field\n"
@@ -41,9 +45,9 @@ const char Usage[] =
     "  Alt-F1, Alt-F2      band up / down            Ctrl-P        points of a logged QSO\n"
     "  Alt-F8, Alt-W, F11  wipe the new QSO          Alt-T         set the clock\n"
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
-    "Alt-letter can be typed as Escape followed by the letter.\n"
-    "Command words in the CALL field: QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG\n"
-    "DBASE LOG/RES MEM\n";
+    "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
+    "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
+    "PRINTLOG DBASE LOG/RES MEM\n";
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
@@ -51,6 +55,13 @@ void OnSignal(int sig) {
   if (ContestOpen()) SaveContestFiles();
   throw ProgramExit{128 + sig, "pdlog: ended by signal " + std::to_string(sig) +
                                    (ContestOpen() ? ", contest files saved" : "")};
+}
+
+int RefuseContestName(const std::string& given, std::ostream& err) {
+  err << "pdlog: invalid contest name '" << given
+      << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
+         "punctuation)\n";
+  return 2;
 }
 
 }  // namespace
@@ -63,9 +74,22 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       out << Usage;
       return 0;
     }
+    if (a == "--quiet") {
+      Options.quiet = true;
+      continue;
+    }
     if (a == "--version") {
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
       return 0;
+    }
+    if (a == "--report") {
+      if (i + 1 >= args.size()) {
+        err << "pdlog: --report needs a contest name\n" << Usage;
+        return 2;
+      }
+      const std::string name = UpperCaseText(args[i + 1]).substr(0, 8);
+      if (!IsValidContestName(name)) return RefuseContestName(args[i + 1], err);
+      return WriteContestReport(name, out, err);
     }
     if (a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig") {
       if (i + 1 >= args.size()) {
@@ -101,12 +125,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       return 2;
     }
     std::string name = UpperCaseText(a).substr(0, 8);
-    if (!IsValidContestName(name)) {
-      err << "pdlog: invalid contest name '" << a
-          << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
-             "punctuation)\n";
-      return 2;
-    }
+    if (!IsValidContestName(name)) return RefuseContestName(a, err);
     Options.contestArg = name;
   }
   return -1;
@@ -117,6 +136,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Console.backend = &backend;
   ResetProgramState();
   Options = options;
+  Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
 
   std::string report;

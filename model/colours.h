@@ -59,4 +59,25 @@ constexpr uint8_t FormNote = Pc::LightRed;
 constexpr uint8_t FormText = Pc::LightGrey;
 constexpr uint8_t ListTitle = Pc::LightCyan, ListFrame = Pc::LightGreen;
 constexpr uint8_t ListNames = Pc::Yellow;
+// The RATE pop-up over the log area.
+constexpr uint8_t RateTitle = Pc::LightCyan, RateFrame = Pc::LightGreen;
+constexpr uint8_t RateBackground = Pc::Blue;
+constexpr uint8_t RateText = Pc::White;
+constexpr uint8_t RateScale = Pc::LightGrey;
+constexpr uint8_t RateBar = Pc::Yellow;
+constexpr uint8_t RateNowBar = Pc::LightGreen;  // the current hour
 }  // namespace Colour
+
+// The report page (CSS colours): the bands by BandIndex (0: no band), the
+// charts' lines and the table shades.
+namespace ReportColour {
+constexpr const char* Band[7] = {"#9e9e9e", "#8c564b", "#1f5fa8", "#2ca02c",
+                                 "#f0a020", "#d62728", "#8e5bbf"};
+constexpr const char* ScoreLine = "#1f5fa8";
+constexpr const char* MultLine = "#d62728";
+constexpr const char* Worked = "#2e8b57";
+constexpr const char* Text = "#1a1a1a";
+constexpr const char* Muted = "#666666";
+constexpr const char* Rule = "#cfcfcf";
+constexpr const char* HeadBackground = "#eef2f6";
+}  // namespace ReportColour

@@ -25,7 +25,18 @@ constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
 constexpr Rect PrintDialog{15, 7, 65, 24};
+// The RATE pop-up lies on the log frame: its inside is the log window.
+constexpr Rect RateView{1, 6, 61, 18};
 }  // namespace Region
+
+// The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the
+// rates on top, 8 rows of bars (two heights per row) with the scale at the
+// left, one bar per hour every BarStep columns, the hours below.
+namespace RateChart {
+constexpr int RatesRow = 1, TopRow = 2, BarRows = 8, LabelRow = 10, NoteRow = 11;
+constexpr int ScaleCol = 1, ScaleWidth = 4, AxisCol = 5, FirstBarCol = 7, BarStep = 2;
+constexpr int UtcCol = 56;
+}  // namespace RateChart
 
 // Columns of a log line in the log window.
 namespace LogCol {

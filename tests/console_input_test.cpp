@@ -23,6 +23,32 @@ TEST_F(InputTest, ReadLineEchoesAndEditsUpToItsCapacity) {
   EXPECT_EQ(Row(6, 5, 10), "ok    ");
 }
 
+TEST_F(InputTest, ReadLineOrGiveUpEndsOnEscapeOnlyOnAnEmptyLine) {
+  SetWindow(1, 1, 80, 25);
+  GotoXY(5, 3);
+  std::string line = "old";
+  keys.Type("ab").Press(Key::Escape).Type("cd").Press(Key::Enter);
+  EXPECT_TRUE(ReadLineOrGiveUp(8, line));  // the first Escape erased "ab"
+  EXPECT_EQ(line, "cd");
+  keys.Type("x").Press(Key::Escape).Press(Key::Escape).Type("y");
+  EXPECT_FALSE(ReadLineOrGiveUp(8, line));
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(keys.events.size(), 1u);  // the key after it is left for the next read
+}
+
+TEST_F(InputTest, RingBellGoesToTheBackendUnlessTheBellIsOff) {
+  RingBell();
+  EXPECT_EQ(keys.bells, 1);
+  Console.bellOff = true;
+  RingBell();
+  EXPECT_EQ(keys.bells, 1);
+  Console.backend = nullptr;  // before a backend is there it does nothing
+  Console.bellOff = false;
+  RingBell();
+  Console.backend = &keys;
+  EXPECT_EQ(keys.bells, 1);
+}
+
 TEST_F(InputTest, ReadNumberGivesAnErrorResultForNonNumbers) {
   struct Case {
     const char* typed;

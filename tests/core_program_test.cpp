@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +55,7 @@ struct RecordingBackend : Backend {
   int64_t SystemUtcSeconds() override { return keys.SystemUtcSeconds(); }
   int TakeSignal() override { return keys.TakeSignal(); }
   bool InputExhausted() override { return keys.InputExhausted(); }
+  void Bell() override { keys.Bell(); }
 
   HeadlessBackend& keys;
   std::ostringstream& err;
@@ -253,6 +255,43 @@ TEST_F(ContestPromptTest, ARefusedNameIsAskedForAgainAtTheSamePlace) {
   }
 }
 
+// Escape on the empty prompt ends the run with nothing written; on a typed
+// name it only erases the name, as before.
+TEST_F(ContestPromptTest, EscapeOnTheEmptyPromptEndsTheRunWritingNothing) {
+  struct Case {
+    const char* name;
+    std::vector<PcKey> keys;
+    int status;
+  } cases[] = {
+      {"Escape at once", {Ordinary(Key::Escape)}, 0},
+      {"Escape erases the name, a second ends", {Ordinary('a'), Ordinary(Key::Escape),
+                                                 Ordinary(Key::Escape)}, 0},
+      {"Escape after a refused name", {Ordinary('.'), Ordinary(Key::Enter),
+                                       Ordinary(Key::Escape)}, 0},
+      {"Escape on a name only erases it", {Ordinary('a'), Ordinary('b'), Ordinary(Key::Escape)},
+       ScriptEndedStatus},
+  };
+  WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(".")) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    keys.Press(' ').Pause(10);
+    for (const PcKey& k : c.keys) keys.Press(k);
+    EXPECT_EQ(RunRecorded(""), c.status);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(".")) after.push_back(e.path().filename());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, files);
+  }
+  // The erased name leaves the prompt empty, the cursor at its start.
+  EXPECT_EQ(Row(7, 1, 80), "    " + prompt + std::string(44, ' '));
+  EXPECT_EQ(CursorScreenCol(), 37);
+}
+
 TEST_F(ContestPromptTest, APickedContestIsResumed) {
   keys.Press(' ').Pause(10).Type("MY.LOG").Press(Key::Enter).Type("BRAVO").Press(Key::Enter);
   keys.Press(Key::Enter).Press(Key::Enter);
@@ -289,6 +328,46 @@ TEST_F(ContestPromptTest, ALowerCaseNameOpensTheListedContest) {
   EXPECT_EQ(Entry.ContestName, "BRAVO");
   EXPECT_EQ(Row(4, 6, 24), "F I L E   :   BRAVO");
   EXPECT_FALSE(Exists("bravo.PAR"));
+}
+
+// --- the bell -------------------------------------------------------------
+
+// Input that is refused rings the bell once, and changes nothing else; all
+// other input is silent, and --quiet silences the refusals too.
+TEST_F(ProgramRunTest, RefusedInputRingsTheBellOnceUnlessQuiet) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // each ended with Enter
+    int bells;
+    const char* call;  // line 1 afterwards: the refusals changed nothing else
+    const char* nrr;
+  } cases[] = {
+      {"an NRR that is no district", {"CT1ABC", "", "", "XX", "5"}, 1, "CT1ABC", "005"},
+      {"an NRR not exactly a district", {"CT1ABC", "", "", "LXA", "LX"}, 1, "CT1ABC", "LX"},
+      {"a 15th and 16th call character", {"DL1ABCDEFGHIJKLM"}, 2, "DL1ABCDEFGHIJK", ""},
+      {"commands this build does not have", {"DISTR", "CHKD"}, 2, "", ""},
+      {"a QSO, MEM, ADIF, a full report, a key outside the call's set",
+       {"DL1ABC.", "5999", "", "5", "MEM", "ADIF"}, 0, "DL1ABC", "005"},
+  };
+  for (bool quiet : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ""));
+      ResetForNextRun();
+      keys = HeadlessBackend{};
+      std::remove("TEST.LOG");
+      WriteParFile();
+      PassStartUp();
+      for (const std::string& t : c.typed) keys.Type(t).Press(Key::Enter);
+      WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+      Options = RunOptions{};
+      Options.contestArg = "TEST";
+      Options.quiet = quiet;
+      EXPECT_EQ(RunProgram(keys, err), ScriptEndedStatus);
+      EXPECT_EQ(keys.bells, quiet ? 0 : c.bells);
+      EXPECT_EQ(Slot(1).CALL.view(), c.call);
+      EXPECT_EQ(Slot(1).NRR.view(), c.nrr);
+    }
+  }
 }
 
 // --- the quit -------------------------------------------------------------
@@ -698,6 +777,12 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
   EXPECT_EQ(Options.archiveDir, "A");
   EXPECT_EQ(out.str() + err.str(), "");
 
+  EXPECT_FALSE(Options.quiet);
+  EXPECT_EQ(ParseCommandLine({"--quiet", "pd"}, out, err), -1);
+  EXPECT_TRUE(Options.quiet);
+  EXPECT_EQ(Options.contestArg, "PD");
+  EXPECT_EQ(out.str() + err.str(), "");
+
   EXPECT_EQ(ParseCommandLine({"--archive"}, out, err), 2);
   EXPECT_NE(err.str().find("--archive needs an argument"), std::string::npos);
   err.str("");
@@ -707,10 +792,14 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
 
   std::ostringstream help, helpErr;
   EXPECT_EQ(ParseCommandLine({"pd", "--help"}, help, helpErr), 0);
-  EXPECT_EQ(help.str().rfind("usage: pdlog [--archive DIR] [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
-                             "             [--help] [--version] [CONTEST]\n", 0), 0u);
+  EXPECT_EQ(
+      help.str().rfind("usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
+                       "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n", 0),
+      0u);
+  EXPECT_NE(help.str().find("Esc F1 = Alt-F1"), std::string::npos);
   EXPECT_NE(help.str().find("Ctrl-Enter (Ctrl-J)"), std::string::npos);
-  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG"), std::string::npos);
+  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT RATE HELP DISTR CHKD\nPRINTLOG"), std::string::npos);
+  EXPECT_NE(help.str().find("\n       pdlog --report CONTEST\n"), std::string::npos);
   EXPECT_EQ(helpErr.str(), "");
 
   std::ostringstream version;

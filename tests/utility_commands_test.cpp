@@ -74,7 +74,7 @@ class CommandsTest : public TempDirTest {
 
 TEST_F(CommandsTest, OnlyTheExactWordsAreCommands) {
   const char* notCommands[] = {"", "DL1ABC", "QUITX", "MEM ", " MEM", "MULTI", "mem", "LOG-RES",
-                               "LOG", "HELPME"};
+                               "LOG", "HELPME", "RATES", "RAT"};
   for (const char* text : notCommands) {
     std::vector<Cell> before(Console.cells.begin(), Console.cells.end());
     EXPECT_FALSE(Run(text)) << text;

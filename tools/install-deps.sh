@@ -2,8 +2,9 @@
 # Installs the Debian packages that the build and the tests need, when missing.
 set -euo pipefail
 
+# chromium only for the test that opens the report page; pdlog never needs it.
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          tmux pkg-config hamradio-files libhamlib-dev libhamlib-utils)
+          tmux pkg-config hamradio-files libhamlib-dev libhamlib-utils chromium)
 missing=()
 # The ADIF reader test needs npm; a machine that has Node.js from elsewhere keeps it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

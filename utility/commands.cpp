@@ -20,6 +20,7 @@
 #include "utility/line_editor.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
+#include "utility/rate_view.h"
 #include "utility/commands.h"
 
 namespace {
@@ -105,6 +106,10 @@ void ExportWithResult(int row, Export write, const std::string& done) {
   }
 }
 
+// A command word whose command this build does not have yet: refused, with
+// the bell, so that the operator does not wait for a file or a list.
+void RefuseCommand() { RingBell(); }
+
 }  // namespace
 
 void RunCallFieldCommand(std::string_view text, bool& handled) {
@@ -122,6 +127,9 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
   } else if (text == "MULT") {
     handled = true;
     ShowMultipliers();
+  } else if (text == "RATE") {
+    handled = true;
+    ShowRateView();
   } else if (text == "HELP") {
     handled = true;
     // ShowHelp() goes here.
@@ -129,9 +137,11 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
   } else if (text == "DISTR") {
     handled = true;
     // ShowDistrictTable() goes here.
+    RefuseCommand();
   } else if (text == "CHKD") {
     handled = true;
     // ShowDistrictsWorked() goes here.
+    RefuseCommand();
   } else if (text == "PRINTLOG") {
     handled = true;
     // The Cabrillo file is the entry itself: it is written even when the printed log failed.
