@@ -141,9 +141,10 @@ Step AcceptCallStep(Cycle& cycle) {
   if (!OnNewLine()) line.CALL = cycle.callBeforeEdit;
   if (IsFrequencyEntry(typed)) {
     // Sent to the radio and never logged. With no radio answering it is
-    // refused: the new line keeps the number to be corrected, a logged QSO
-    // its call.
+    // refused like a command word this build lacks: the new line keeps the
+    // number to be corrected, a logged QSO its call.
     const bool sent = RequestRigFrequency(std::stoll(typed) * 1000);
+    if (!sent) RingBell();
     if (OnNewLine()) line.CALL = sent ? std::string() : typed;
     return Step::Call;
   }

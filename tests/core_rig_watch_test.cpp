@@ -60,6 +60,7 @@ struct PacedBackend : Backend {
   }
 
   bool TakeKey(PcKey& key) override { return !Held() && keys.TakeKey(key); }
+  void Bell() override { keys.Bell(); }
   void WaitForInput(int64_t maxMicros) override {
     if (!Held()) return keys.WaitForInput(maxMicros);
     keys.nowMicros += maxMicros;
@@ -118,6 +119,7 @@ TEST_F(RigWatchTest, TheNewLineFollowsTheRadioAndTheKhzShows) {
   EXPECT_EQ(RunWithRig({1, "", 0}), ScriptEndedStatus);
 
   EXPECT_EQ(callAfterTuning, std::string(14, ' '));  // the number was not kept as a call
+  EXPECT_EQ(keys.bells, 0);
   EXPECT_EQ(Entry.CurrentBand, 3);
   EXPECT_TRUE(Highlighted(3));
   EXPECT_FALSE(Highlighted(4));
@@ -188,6 +190,7 @@ TEST_F(RigWatchTest, WithoutARadioATypedNumberIsRefusedAndNothingShows) {
   EXPECT_EQ(RunWithRig({0, "", 0}), ScriptEndedStatus);
   EXPECT_EQ(Row(7, 15, 20), "14250X");
   EXPECT_EQ(Slot(1).CALL.str(), "14250X");
+  EXPECT_EQ(keys.bells, 1);
   EXPECT_EQ(Khz(), std::string(11, ' '));
   EXPECT_FALSE(Exists("TEST.LOG") && !ReadLogFile().empty());
 }
@@ -200,6 +203,7 @@ TEST_F(RigWatchTest, ASilentRadioShowsRigQuestionMarkAndTypingGoesOn) {
   EXPECT_EQ(RunWithRig({2, "127.0.0.1:1", 0}), ScriptEndedStatus);  // nothing listens on port 1
   EXPECT_EQ(ReadCell(60, 4).attr, Colour::RigSilent);
   EXPECT_EQ(Row(7, 15, 20), "14250X");
+  EXPECT_EQ(keys.bells, 1);
   EXPECT_EQ(Entry.CurrentBand, 4);
 }
 
