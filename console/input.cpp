@@ -184,6 +184,18 @@ void WaitMilliseconds(int ms) {
   }
 }
 
+bool WaitMillisecondsOrKey(int ms) {
+  int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
+  for (;;) {
+    if (KeyPressed()) return true;  // runs the due ticks and mirrors the screen
+    int64_t left = until - Be().MonotonicMicros();
+    if (left <= 0) return false;
+    int64_t step = MicrosToNextTick();
+    if (step > 50000) step = 50000;
+    Be().WaitForInput(step < left ? step : left);
+  }
+}
+
 void InstallTickHandler(void (*handler)()) {
   Console.tickHandler = handler;
   Console.ticksDone = 0;

@@ -30,6 +30,9 @@ bool ReadLineOrGiveUp(int capacity, std::string& line);
 bool ReadNumber(uint16_t& value);
 
 void WaitMilliseconds(int ms);
+// The same wait, ended early when a key is waiting; the key stays to be read.
+// True when a key ended it.
+bool WaitMillisecondsOrKey(int ms);
 
 // The timer-tick hook: handler runs once per due tick from now on.
 void InstallTickHandler(void (*handler)());

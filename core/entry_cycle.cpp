@@ -21,6 +21,7 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/commands.h"
+#include "utility/district_lists.h"
 #include "utility/log_view.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
@@ -102,6 +103,7 @@ Step CallStep(Cycle& cycle) {
     case Exit::Back:
     case Exit::Jump: return Step::AcceptCall;
     case Exit::Quit: QuitProgram(); return Step::Call;
+    case Exit::PartialCheck: PartialCallCheck(Line().CALL.view()); return Step::Call;
     default: return Step::Call;  // the line may now be another one
   }
 }

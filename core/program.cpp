@@ -45,6 +45,9 @@ const char Usage[] =
     "  Alt-F1, Alt-F2      band up / down            Ctrl-P        points of a logged QSO\n"
     "  Alt-F8, Alt-W, F11  wipe the new QSO          Alt-T         set the clock\n"
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
+    "  Alt-P               partial call check        Alt-S         find in the log\n"
+    "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
+    "  Alt-M               screen saver\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
     "PRINTLOG DBASE LOG/RES MEM\n";

@@ -9,6 +9,8 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/line_editor.h"
+#include "utility/notebook.h"
+#include "utility/screen_saver.h"
 #include "core/reset.h"
 
 void ResetProgramState() {
@@ -22,5 +24,7 @@ void ResetProgramState() {
   ResetStationDb();
   ResetPrintDialog();
   ResetLineEditor();
+  ResetNotebook();
+  ResetScreenSaver();
   ResetRigWatch();
 }

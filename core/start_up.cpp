@@ -27,6 +27,7 @@
 #include "utility/line_editor.h"
 #include "utility/log_view.h"
 #include "utility/message_line.h"
+#include "utility/notebook.h"
 #include "utility/parameter_screen.h"
 
 namespace {
@@ -122,6 +123,7 @@ void OpenContest() {
       ShowLogTail();
     }
   }
+  if (FileExists(NotebookFileName())) LoadNotebook();
   contestOpen = true;
 }
 

@@ -50,6 +50,24 @@ constexpr uint8_t PrintTitle = Pc::LightGreen, PrintFrame = Pc::LightCyan;
 constexpr uint8_t PrintLabel = Pc::White;
 constexpr uint8_t PrintEntry = Pc::Blue;  // the certification text and what is typed
 constexpr uint8_t DialogText = Pc::White;
+constexpr uint8_t FindTitle = Pc::LightCyan, FindFrame = Pc::LightRed;
+// The district lists.
+constexpr uint8_t DistrictTableTitle = Pc::LightGreen, DistrictTableFrame = Pc::LightCyan;
+constexpr uint8_t DistrictsWorkedTitle = Pc::LightCyan, DistrictsWorkedFrame = Pc::LightRed;
+constexpr uint8_t DistrictsWorkedBackground = Pc::Blue;
+constexpr uint8_t DistrictWorked = Pc::Green;
+constexpr uint8_t DistrictRemaining = Pc::White;
+// The help screen: headings (lines starting with a blank) and the other lines.
+constexpr uint8_t HelpBackground = Pc::Blue;
+constexpr uint8_t HelpTitle = Pc::LightCyan, HelpFrame = Pc::LightRed;
+constexpr uint8_t HelpHeading = Pc::LightCyan, HelpLine = Pc::Yellow;
+// The notebook and its help window.
+constexpr uint8_t NotebookBackground = Pc::Blue;
+constexpr uint8_t NotebookTitle = Pc::LightCyan, NotebookFrame = Pc::LightCyan;
+// The screen saver: every cell but the banner black on black; the banner in
+// a text colour 1..14 on black.
+constexpr uint8_t SaverHidden = Pc::Attr(Pc::Black, Pc::Black);
+constexpr uint8_t SaverFirstColour = Pc::Blue, SaverLastColour = Pc::Yellow;
 // The parameter screen and the contest list.
 constexpr uint8_t FormBackground = Pc::Black;
 constexpr uint8_t FormFrame = Pc::Blue;

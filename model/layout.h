@@ -24,6 +24,12 @@ constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
+constexpr Rect DistrictTableDialog{55, 3, 77, 24};
+constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
+constexpr Rect HelpDialog{1, 1, 80, 25};
+constexpr Rect FindDialog{22, 22, 50, 24};
+constexpr Rect NotebookHelpDialog{45, 18, 78, 24};
+constexpr Rect NotebookDialog{40, 2, 78, 8};
 constexpr Rect PrintDialog{15, 7, 65, 24};
 // The RATE pop-up lies on the log frame: its inside is the log window.
 constexpr Rect RateView{1, 6, 61, 18};
@@ -67,6 +73,22 @@ constexpr Pos Rig{15, 3}, Power{39, 3}, Ant{15, 4}, Operators{17, 5}, Club{12, 6
 constexpr int RigEchoEnd = 30, EchoEnd = 49;  // the cursor may stand on the end column
 constexpr int NumberWidth = 4;               // power and lines per page
 }  // namespace PrintAt
+
+// The partial call check: lines per page in the lower area.
+constexpr int PartialCheckPageLines = 6;
+// The live partial list in the lower area: columns from 3, 14 apart, six calls
+// each; a column starting past 46 is not drawn.
+namespace LiveList {
+constexpr int FirstCol = 3, ColStep = 14, Rows = 6, LastCol = 46;
+constexpr int MaxCalls = 24;
+}  // namespace LiveList
+
+// The help screen: the text's column and rows inside its frame.
+constexpr int HelpTextCol = 6;
+constexpr int HelpRows = Region::HelpDialog.y2 - Region::HelpDialog.y1 - 1;
+
+// The notebook window: a note's fields and the rows shown.
+constexpr int NoteCallCol = 2, NoteRemarksCol = 17, NoteRows = 5;
 
 // Make region r the current text window.
 void SetRegion(const Rect& r);

@@ -21,7 +21,7 @@ const char* const DistrictAbbrev[21] = {"",   "AV", "BJ", "BR", "BG", "CB", "CO"
                                         "SR", "ST", "VC", "VR", "VS", "AC", "MD"};
 const char* const DistrictName[21] = {"",           "AVEIRO",    "BEJA",     "BRAGA",
                                       "BRAGANCA",   "CAST.BRANCO", "COIMBRA", "EVORA",
-                                      "FARO",       "GUARDA",    "LEIRA",    "LISBOA",
+                                      "FARO",       "GUARDA",    "LEIRIA",   "LISBOA",
                                       "PORTALEGRE", "PORTO",     "SANTAREM", "SETUBAL",
                                       "VIANA DO C.", "VILA REAL", "VISEU",   "ACORES",
                                       "MADEIRA"};

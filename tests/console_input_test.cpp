@@ -81,6 +81,22 @@ TEST_F(InputTest, TicksRunAtThePcRateWhileWaiting) {
   RemoveTickHandler();
 }
 
+TEST_F(InputTest, AWaitingKeyEndsTheWaitEarlyAndStaysToBeRead) {
+  ticks = 0;
+  InstallTickHandler(CountTick);
+  EXPECT_FALSE(WaitMillisecondsOrKey(1000));  // no key: the whole wait, its ticks run
+  EXPECT_EQ(keys.nowMicros, 1000000);
+  EXPECT_EQ(ticks, 18);
+  keys.Pause(300).Ext(Key::F1);
+  EXPECT_TRUE(WaitMillisecondsOrKey(2000));
+  EXPECT_EQ(keys.nowMicros, 1300000);
+  EXPECT_EQ(ticks, 23);
+  EXPECT_TRUE(WaitMillisecondsOrKey(2000));  // still waiting: at once
+  EXPECT_EQ(keys.nowMicros, 1300000);
+  EXPECT_EQ(GetKey(), Extended(Key::F1));
+  RemoveTickHandler();
+}
+
 TEST_F(InputTest, ExtendedKeysReadAsZeroThenScanCode) {
   keys.Ext(Key::F11).Press('a');
   EXPECT_TRUE(KeyPressed());

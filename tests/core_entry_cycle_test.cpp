@@ -435,7 +435,9 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   PassStartUp();
   keys.Type("CT1ABC").Ext(Key::Up);
   for (const PcKey& k : GetParam().keys) keys.Press(k);
-  keys.Pause(10).Type("F5XYZ");  // the cycle still takes keys afterwards
+  // The cycle still takes keys afterwards; one letter, as two would bring
+  // the live partial list over the message.
+  keys.Pause(10).Type("F");
   EXPECT_EQ(Run(), ScriptEndedStatus) << err.str();
   EXPECT_EQ(ReadFile("TEST.LOG"), bytes);
   EXPECT_EQ(Log.NewQsoNr, 1801);
@@ -443,7 +445,7 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   EXPECT_EQ(Scoring.BandMultCount[4], 0);
   EXPECT_EQ(Scoring.BandQsoCount[4], 1800);
   EXPECT_NE(Row(19).find("LOG FULL"), std::string::npos) << Row(19);
-  EXPECT_EQ(Slot(1801).CALL.view(), "F5XYZ");
+  EXPECT_EQ(Slot(1801).CALL.view(), "F");
 }
 
 INSTANTIATE_TEST_SUITE_P(

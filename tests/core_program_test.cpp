@@ -106,6 +106,7 @@ TEST_F(ProgramRunTest, NewContestFromTheParameterScreenToQuit) {
   keys.Press(' ').Pause(10);  // the prefix-table key
   keys.Type("dl1abc").Press(Key::Enter).Type("hans").Press(Key::Enter);
   keys.Type("berlin").Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlEnter);
+  keys.Press(Key::Escape);                   // the help
   keys.Press(Key::Enter).Press(Key::Enter);  // the clock as it is
   TypeQso("F5ABC", "1");
   TypeQso("DL2XYZ", "2");  // the own country scores nothing
@@ -144,7 +145,7 @@ TEST_F(ProgramRunTest, EscapeOnTheParameterScreenWritesNothingAndEndsWithZero) {
 
 TEST_F(ProgramRunTest, ResumedContestShowsNoParameterScreenAndContinuesItsTime) {
   WriteParFile("TEST", 5000);
-  keys.Press(' ');  // the run stops in the clock dialog
+  keys.Press(' ').Pause(10).Press(Key::Escape);  // the run stops in the clock dialog
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_NE(Row(10, 45, 72).find(" GMT OK? "), std::string::npos);
   EXPECT_EQ(Row(5, 6, 24), "C A L L   :   F1XYZ");
@@ -294,7 +295,7 @@ TEST_F(ContestPromptTest, EscapeOnTheEmptyPromptEndsTheRunWritingNothing) {
 
 TEST_F(ContestPromptTest, APickedContestIsResumed) {
   keys.Press(' ').Pause(10).Type("MY.LOG").Press(Key::Enter).Type("BRAVO").Press(Key::Enter);
-  keys.Press(Key::Enter).Press(Key::Enter);
+  keys.Press(Key::Escape).Press(Key::Enter).Press(Key::Enter);
   TypeQso("DL1ABC", "5");
   QuitKeys();
   EXPECT_EQ(RunRecorded(""), 0);
@@ -323,7 +324,7 @@ TEST_F(ContestPromptTest, ATypedNameIsCapitalisedAndCutToEight) {
 }
 
 TEST_F(ContestPromptTest, ALowerCaseNameOpensTheListedContest) {
-  keys.Press(' ').Pause(10).Type("bravo").Press(Key::Enter);
+  keys.Press(' ').Pause(10).Type("bravo").Press(Key::Enter).Press(Key::Escape);
   EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);  // in the clock dialog
   EXPECT_EQ(Entry.ContestName, "BRAVO");
   EXPECT_EQ(Row(4, 6, 24), "F I L E   :   BRAVO");
@@ -345,9 +346,8 @@ TEST_F(ProgramRunTest, RefusedInputRingsTheBellOnceUnlessQuiet) {
       {"an NRR that is no district", {"CT1ABC", "", "", "XX", "5"}, 1, "CT1ABC", "005"},
       {"an NRR not exactly a district", {"CT1ABC", "", "", "LXA", "LX"}, 1, "CT1ABC", "LX"},
       {"a 15th and 16th call character", {"DL1ABCDEFGHIJKLM"}, 2, "DL1ABCDEFGHIJK", ""},
-      {"commands this build does not have", {"DISTR", "CHKD"}, 2, "", ""},
-      {"a QSO, MEM, ADIF, a full report, a key outside the call's set",
-       {"DL1ABC.", "5999", "", "5", "MEM", "ADIF"}, 0, "DL1ABC", "005"},
+      {"a QSO, MEM, ADIF, DISTR, a full report, a key outside the call's set",
+       {"DL1ABC.", "5999", "", "5", "MEM", "ADIF", "DISTR"}, 0, "DL1ABC", "005"},
   };
   for (bool quiet : {false, true}) {
     for (const Case& c : cases) {
@@ -451,8 +451,9 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   TypeQso("K1ABC", "2");
   TypeQso("CT1ABC", "LX");
   TypeQso("DL2ABC", "3");
-  // MULT drops the keys typed ahead of its end, so the next ones come later.
-  for (const char* command : {"MULT", "DBASE", "MEM"}) keys.Type(command).Press(Key::Enter).Pause(10);
+  // MULT last: a command word typed after it brings the live partial list
+  // over the lower area.
+  for (const char* command : {"DBASE", "MULT"}) keys.Type(command).Press(Key::Enter).Pause(10);
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
 
   // The multipliers of 20 m sorted by their first two characters, and the count.
@@ -463,10 +464,6 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   EXPECT_EQ(Row(5, 31, 43), "DBASE   : OFF");
   EXPECT_EQ(ReadCell(41, 5).attr, 15 + 16 * 4);
   EXPECT_FALSE(StationDb.StationDbOn);
-  // MEM: 1800 slots, four QSOs logged.
-  EXPECT_EQ(Row(25, 3, 38), "  Memory available for 1796 QSO`s   ");
-  EXPECT_EQ(ReadCell(3, 25).attr, 15 + 16 * 6);
-  EXPECT_EQ(ReadCell(38, 25).attr, 15 + 16 * 6);
   // Nothing of the commands reached the log; the entry line is empty again.
   EXPECT_EQ(ReadLogFile().size(), 4u);
   EXPECT_EQ(Log.NewQsoNr, 5);
@@ -475,9 +472,14 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   ResetForNextRun();
   PassStartUp();
   keys.Type("DBASE").Press(Key::Enter).Type("DBASE").Press(Key::Enter);
+  keys.Type("MEM").Press(Key::Enter);
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_EQ(Row(5, 31, 43), "DBASE   : ON ");
   EXPECT_TRUE(StationDb.StationDbOn);
+  // MEM: 1800 slots, four QSOs logged.
+  EXPECT_EQ(Row(25, 3, 38), "  Memory available for 1796 QSO`s   ");
+  EXPECT_EQ(ReadCell(3, 25).attr, 15 + 16 * 6);
+  EXPECT_EQ(ReadCell(38, 25).attr, 15 + 16 * 6);
 }
 
 TEST_F(ProgramRunTest, ArchiveCopyWithCtrlEnterInTheCallField) {
@@ -534,7 +536,7 @@ TEST_F(ProgramRunTest, TheClockDialogAtStartUpSetsTheStampsOfTheNextQsos) {
     ResetForNextRun();
     fs::remove("TEST.LOG");
     WriteParFile();
-    keys.Press(' ').Pause(10);
+    keys.Press(' ').Pause(10).Press(Key::Escape);
     for (const PcKey& k : c.dialogKeys) keys.Press(k);
     TypeQso("DL1ABC", "1");
     keys.Pause(60000);
@@ -582,7 +584,7 @@ TEST_F(ProgramRunTest, TimeCommandAndAltTMoveTheClockDuringTheContest) {
 // The keys of a contest with two QSOs (one teaches the station database) and
 // an edit of a logged time kept in memory; then the run waits in CALL.
 void ContestWithUnsavedChanges(HeadlessBackend& keys) {
-  keys.Press(' ').Pause(10).Press(Key::Enter).Press(Key::Enter);
+  keys.Press(' ').Pause(10).Press(Key::Escape).Press(Key::Enter).Press(Key::Enter);
   keys.Type("CT1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("LX").Press(Key::Enter);
   keys.Type("K1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("5").Press(Key::Enter);
   keys.Ext(Key::Up).Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);

@@ -174,7 +174,7 @@ TEST_F(MultipliersTest, TheTwentyDistricts) {
   const char* abbrevs[] = {"AV", "BJ", "BR", "BG", "CB", "CO", "EV", "FR", "GD", "LR",
                            "LX", "PG", "PT", "SR", "ST", "VC", "VR", "VS", "AC", "MD"};
   const char* names[] = {"AVEIRO",     "BEJA",      "BRAGA",    "BRAGANCA", "CAST.BRANCO",
-                         "COIMBRA",    "EVORA",     "FARO",     "GUARDA",   "LEIRA",
+                         "COIMBRA",    "EVORA",     "FARO",     "GUARDA",   "LEIRIA",
                          "LISBOA",     "PORTALEGRE", "PORTO",   "SANTAREM", "SETUBAL",
                          "VIANA DO C.", "VILA REAL", "VISEU",   "ACORES",   "MADEIRA"};
   for (int i = 1; i <= 20; ++i) {

@@ -80,9 +80,10 @@ TEST_F(CommandsTest, OnlyTheExactWordsAreCommands) {
     EXPECT_FALSE(Run(text)) << text;
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Console.cells.begin())) << text;
   }
-  // The words whose targets draw nothing of their own here are still taken.
+  // The views of these words close on a key and leave the screen as it was.
   for (const char* word : {"HELP", "DISTR", "CHKD"}) {
     std::vector<Cell> before(Console.cells.begin(), Console.cells.end());
+    keys.Press(Key::Escape);
     EXPECT_TRUE(Run(word)) << word;
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Console.cells.begin())) << word;
     ExpectLogAreaState();
@@ -274,13 +275,15 @@ TEST_F(ExportRunTest, TheFourFilesOfAContestTypedOnTheLoggingScreen) {
   TypeQso("DL2ABC", "3");
   keys.Ext(Key::AltF1);  // 15 m
   TypeQso("G4ABC", "4");
+  keys.Type("ADIF").Press(Key::Enter);
+  keys.Type("log-res").Press(Key::Enter);
+  // PRINTLOG last: a word typed after its strips would bring the live
+  // partial list over them.
   keys.Type("PRINTLOG").Press(Key::Enter);
   keys.Type("IC-7300").Press(Key::Enter);
   for (const char* power : {"0", "abc", "-5", "100"}) keys.Type(power).Press(Key::Enter);
   for (const char* entry : {"DIPOLE", "F1XYZ", ""}) keys.Type(entry).Press(Key::Enter);
   for (const char* lines : {"29", "71", "", "30"}) keys.Type(lines).Press(Key::Enter);
-  keys.Type("ADIF").Press(Key::Enter);
-  keys.Type("log-res").Press(Key::Enter);
   EXPECT_EQ(Run(), ScriptEndedStatus);
 
   EXPECT_EQ(ReadFile("TEST.FIL"), ExportFixture("run.FIL"));
@@ -289,7 +292,7 @@ TEST_F(ExportRunTest, TheFourFilesOfAContestTypedOnTheLoggingScreen) {
   EXPECT_EQ(ReadFile("TEST.RES"), ExportFixture("run.RES"));
   EXPECT_EQ(ReadLogFile().size(), 5u);
   // The last strip of each row, and the call field empty again.
-  EXPECT_EQ(Row(19, 14, 47), " CONVERSION READY   -> TEST.RES ! ");
+  EXPECT_EQ(Row(19, 14, 44), " CONTEST LOG  OK -> TEST.FIL ! ");
   EXPECT_EQ(Row(20, 14, 45), " CABRILLO FILE OK -> TEST.CBR ! ");
   EXPECT_EQ(Log.NewQsoNr, 6);
   EXPECT_EQ(Row(12, 15, 28), std::string(14, ' '));

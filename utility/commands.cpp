@@ -17,6 +17,8 @@
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
+#include "utility/district_lists.h"
+#include "utility/help.h"
 #include "utility/line_editor.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
@@ -106,10 +108,6 @@ void ExportWithResult(int row, Export write, const std::string& done) {
   }
 }
 
-// A command word whose command this build does not have yet: refused, with
-// the bell, so that the operator does not wait for a file or a list.
-void RefuseCommand() { RingBell(); }
-
 }  // namespace
 
 void RunCallFieldCommand(std::string_view text, bool& handled) {
@@ -132,16 +130,14 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
     ShowRateView();
   } else if (text == "HELP") {
     handled = true;
-    // ShowHelp() goes here.
+    ShowHelp();
     TextBackground(Colour::LogBackground);
   } else if (text == "DISTR") {
     handled = true;
-    // ShowDistrictTable() goes here.
-    RefuseCommand();
+    ShowDistrictTable();
   } else if (text == "CHKD") {
     handled = true;
-    // ShowDistrictsWorked() goes here.
-    RefuseCommand();
+    ShowDistrictsWorked();
   } else if (text == "PRINTLOG") {
     handled = true;
     // The Cabrillo file is the entry itself: it is written even when the printed log failed.

@@ -22,6 +22,8 @@ crlf_lines() { grep -c $'\r$' "$1"; }
 e2e_start "$dir" "$pdlog" TEST
 e2e_wait_for "...any key..." 20
 e2e_keys Space
+e2e_wait_for " H E L P "
+e2e_keys Escape
 e2e_wait_for "GMT OK?"
 e2e_keys Enter Enter
 e2e_wait_gone "GMT OK?"

@@ -20,7 +20,10 @@ bells() { e2e_output | tr -dc '\a' | wc -c; }
 _bells_are() { [ "$(bells)" = "$1" ]; }
 cursor_at() { [ "$(e2e_cursor | cut -d' ' -f1-2)" = "$(($1 - 1)) $(($2 - 1))" ]; }
 
+# The help shown once at start-up, closed with Escape; then the clock dialog.
 confirm_clock() {
+  e2e_wait_for " H E L P " 20
+  e2e_keys Escape
   e2e_wait_for "GMT OK?" 20
   e2e_keys Enter
   e2e_poll 5 cursor_at 54 12 || e2e_fail "the clock dialog did not go on to the date"
