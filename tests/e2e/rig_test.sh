@@ -66,6 +66,8 @@ _radio_on() { [ "$(radio f)" = "$1" ]; }
 e2e_start "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$port" TEST
 e2e_wait_for "...any key..." 20
 e2e_keys Space
+e2e_wait_for " H E L P "            # the help, shown once before the first QSO
+e2e_keys Escape
 e2e_wait_for "GMT OK?"
 e2e_keys Enter Enter
 e2e_wait_gone "GMT OK?"
