@@ -13,6 +13,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
@@ -345,7 +346,9 @@ struct FieldEdit {
       }
       if (kind == FieldKind::Call) {
         const std::string call = text();
-        if (Editor.CallChanged && Log.NewQsoNr > 1 && call.size() > 1) LivePartialList(call);
+        // With MASTER.SCP there is something to list from the first QSO on.
+        const bool anything = Log.NewQsoNr > 1 || MasterScpCount() > 0;
+        if (Editor.CallChanged && anything && call.size() > 1) LivePartialList(call);
         Editor.CallChanged = false;
       }
       if (exit) return *exit;

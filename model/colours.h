@@ -34,6 +34,7 @@ constexpr uint8_t RigSilent = Pc::Attr(Pc::Yellow, Pc::Red);
 // The lower area under the log window (dupes, multipliers, lists).
 constexpr uint8_t LowerBackground = Pc::Blue;
 constexpr uint8_t LowerText = Pc::White;
+constexpr uint8_t ScpCall = Pc::LightCyan;  // a MASTER.SCP call in the live list
 constexpr uint8_t DupeMark = Pc::LightRed;
 constexpr uint8_t DupeOnBand = Pc::LightRed;
 // One-row announcements and results.
