@@ -24,10 +24,12 @@ TEST(HelpTextTest, ThirtyNineLinesOfAtMostSeventyCharacters) {
   // On Linux an Alt key is also Escape and the letter; a DOS setting means nothing here.
   EXPECT_EQ(HelpText[1], "IMPORTANT! Alt-letter keys can also be typed as Esc then the letter");
   EXPECT_EQ(HelpText[2], "  C O M M A N D S               PAGE 1          ESC,PgUp,PgDn,\x18,\x19");
-  EXPECT_EQ(HelpText[19], "  K E Y S                        PAGE 2          ESC,PgUp,PgDn,\x18,\x19");
-  EXPECT_EQ(HelpText[34], "Ctr-P              -  change points for QSO (use \x18,\x19,ESC)");
-  EXPECT_EQ(HelpText[37], "Alt-M              -  scren save");
-  EXPECT_EQ(HelpText[38], "");
+  // RATE stands with the commands an operator looks for, under MULT; the
+  // lines below it move down one, into the empty line before the last.
+  EXPECT_EQ(HelpText[6], "RATE            -  QSOs per hour, last 24 h, 10/60 min rate");
+  EXPECT_EQ(HelpText[20], "  K E Y S                        PAGE 2          ESC,PgUp,PgDn,\x18,\x19");
+  EXPECT_EQ(HelpText[35], "Ctr-P              -  change points for QSO (use \x18,\x19,ESC)");
+  EXPECT_EQ(HelpText[38], "Alt-M              -  scren save");
   // No web address: the line ends after its colon and the blanks.
   EXPECT_EQ(HelpText[39], "Always newest version at:" + std::string(14, ' '));
 }
@@ -36,7 +38,7 @@ TEST(HelpTextTest, HeadingsAreLightCyanTheOtherLinesYellow) {
   struct Case {
     int line;
     uint8_t colour;
-  } cases[] = {{1, 14}, {2, 11}, {3, 11}, {4, 14}, {19, 11}, {20, 11}, {37, 14}, {38, 14}, {39, 14}};
+  } cases[] = {{1, 14}, {2, 11}, {3, 11}, {4, 14}, {6, 14}, {20, 11}, {21, 11}, {38, 14}, {39, 14}};
   for (const Case& c : cases) EXPECT_EQ(HelpLineColour(HelpText[c.line]), c.colour) << c.line;
 }
 

@@ -16,6 +16,7 @@ const std::string_view HelpText[HelpLineCount + 1] = {
     " =================",
     "MEM             -  memory available",
     "MULT            -  multipliers WKD list",
+    "RATE            -  QSOs per hour, last 24 h, 10/60 min rate",
     "DISTR           -  CT districts list",
     "CHKD            -  CT district wkd/remaining",
     "DBASE           -  CT station DBase ON / OFF",
@@ -48,7 +49,6 @@ const std::string_view HelpText[HelpLineCount + 1] = {
     "Alt-N              -  notebook, (Ctr-Ent = copy record to log)",
     "Ctr-N              -  save notebook to file",
     "Alt-M              -  scren save",
-    "",
     "Always newest version at:              ",
 };
 

@@ -58,7 +58,7 @@ e2e_keys PPage
 e2e_wait_row 2 'IMPORTANT!'
 e2e_keys NPage
 e2e_wait_row 24 '^║     Always newest version at: +║$'
-e2e_assert_row 2 'LOG/RES conversion create file'  # lines 17-39
+e2e_assert_row 2 'but with .FIL ext'  # lines 17-39
 e2e_keys Down  # the last page: no further
 sleep 0.3
 e2e_assert_row 24 'Always newest version at:'
