@@ -4,7 +4,7 @@ set -euo pipefail
 
 # chromium only for the test that opens the report page; pdlog never needs it.
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          tmux hamradio-files chromium strace python3)
+          tmux pkg-config hamradio-files libhamlib-dev libhamlib-utils chromium strace python3)
 missing=()
 # The ADIF reader test needs npm; a machine that has Node.js from elsewhere keeps it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

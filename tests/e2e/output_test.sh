@@ -56,8 +56,10 @@ run_with_term() {
   "$fixture" "$dir" "$src/data/PFXWRLD.DAT" 30 50 || e2e_fail "pdlog_fixture failed"
   keys=()
   # LeakSanitizer cannot run under ptrace; the other tests look for leaks.
+  # Without MASTER.SCP the live partial list draws from the log alone, so a
+  # call no logged QSO holds changes nothing but its own cells.
   E2E_TERM=$term e2e_start "$dir" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    strace -o "$trace" -qq -s 0 -e signal=none -e trace=read,write,ppoll "$pdlog" TEST
+    strace -o "$trace" -qq -s 0 -e signal=none -e trace=read,write,ppoll "$pdlog" --scp off TEST
   e2e_wait_for "...any key..." 20
 
   key "start-up key" Space
