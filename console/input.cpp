@@ -215,9 +215,16 @@ void InstallTickHandler(void (*handler)()) {
   Console.tickHandler = handler;
   Console.ticksDone = 0;
   Console.wakeTick = 0;
+  Console.wakeAskedOn = -1;
   Console.tickEpochMicros = Console.backend ? Be().MonotonicMicros() : 0;
 }
 
 void RemoveTickHandler() { Console.tickHandler = nullptr; }
 
-void WakeInTicks(int ticks) { Console.wakeTick = Console.ticksDone + (ticks < 1 ? 1 : ticks); }
+void WakeInTicks(int ticks) {
+  const int64_t at = Console.ticksDone + (ticks < 1 ? 1 : ticks);
+  // Several parts of one handler may ask on the same tick: the earliest holds.
+  if (Console.wakeAskedOn == Console.ticksDone && Console.wakeTick <= at) return;
+  Console.wakeTick = at;
+  Console.wakeAskedOn = Console.ticksDone;
+}

@@ -44,7 +44,8 @@ void PumpTicks();
 // Called by the tick handler: its next change to the screen comes in this
 // many ticks (counted from the tick it is running for), so a wait for a key
 // need not wake before. Ticks in between still all run, when the pump next
-// does; asked for anew on every tick, as the default is the next tick.
+// does. Asked for anew on every tick, as the default is the next tick; of
+// several asks on one tick the earliest holds.
 void WakeInTicks(int ticks);
 
 // Mirror the virtual screen to the backend now.
