@@ -41,6 +41,7 @@ import termios
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+EXTRA = []  # pdlog's options before the contest name (--args)
 
 # One cycle of keys on the new-QSO line; it ends where it began, logs nothing.
 # From the second character of a call a build with the live partial list
@@ -226,7 +227,7 @@ def count_writes(pdlog, contest, where, term, cycles, strace):
     trace = os.path.join(where, "trace.txt")
     argv = [strace, "-o", trace, "-qq", "-s", "0", "-e", "signal=none",
             "-e", "trace=read,write,poll,ppoll,pselect6,select,epoll_wait,nanosleep,clock_nanosleep",
-            pdlog, "TEST"]
+            pdlog] + EXTRA + ["TEST"]
     pid, fd, _ = spawn(argv, run, term)
     keys = []
     start_up_keys(fd, keys.append, 0.3)
@@ -330,7 +331,7 @@ def launches(pdlog, contest, where, term, count):
     first, logged = [], []
     for i in range(count):
         run = fresh_copy(contest, where, "launch")
-        pid, fd, t0 = spawn([pdlog, "TEST"], run, term)
+        pid, fd, t0 = spawn([pdlog] + EXTRA + ["TEST"], run, term)
         # The last byte of the first screen: its burst may go on after the text.
         _, seen = read_until(fd, b"any key")
         first.append(((settle(fd, 0.05) or seen) - t0) * 1000)
@@ -359,7 +360,7 @@ def measure(pdlog, contest, where, args):
             rows.append(("writes, bytes per key: " + kind, "%s, %s (max %d, %d)"
                          % (fmt(w, "%g"), fmt(b, "%g"), max(w), max(b))))
     run = fresh_copy(contest, where, "timing")
-    pid, fd, timed = key_timings([pdlog, "TEST"], run, args.term, CYCLE * args.cycles, True)
+    pid, fd, timed = key_timings([pdlog] + EXTRA + ["TEST"], run, args.term, CYCLE * args.cycles, True)
     times = [t for _, t in timed]
     rows.append(("key to screen settled, median / max", "%s / %.2f ms" % (fmt(times), max(times))))
     for kind in (LETTER, LISTED):
@@ -385,7 +386,10 @@ def main():
     ap.add_argument("--launches", type=int, default=21)
     ap.add_argument("--idle", type=float, default=10.0)
     ap.add_argument("--strace", default=shutil.which("strace"))
+    ap.add_argument("--args", default="", help='pdlog options, e.g. "--scp off"')
+    ap.add_argument("--launch-only", action="store_true", help="only the launch figures")
     args = ap.parse_args()
+    EXTRA.extend(args.args.split())
     binaries = []
     for given in args.pdlog or [os.path.join(ROOT, "build", "pdlog")]:
         name, _, path = given.rpartition("=")
@@ -394,13 +398,16 @@ def main():
     where = tempfile.mkdtemp(prefix="pdlog-probe-")
     try:
         contest = make_contest(os.path.abspath(args.fixture), where)
-        columns = [measure(path, contest, where, args) for _, path in binaries]
+        columns = [[] if args.launch_only else measure(path, contest, where, args)
+                   for _, path in binaries]
 
-        echo = ["sh", "-c", "stty raw -echo; echo ready; exec cat"]
-        pid, fd, etimed = key_timings(echo, where, args.term, [("x", "x")] * len(CYCLE * args.cycles),
-                                      False)
-        stop(pid, fd)
-        etimes = [t for _, t in etimed]
+        etimes = [0.0]
+        if not args.launch_only:
+            echo = ["sh", "-c", "stty raw -echo; echo ready; exec cat"]
+            pid, fd, etimed = key_timings(echo, where, args.term,
+                                          [("x", "x")] * len(CYCLE * args.cycles), False)
+            stop(pid, fd)
+            etimes = [t for _, t in etimed]
         floor = []
         first = [[] for _ in binaries]
         logged = [[] for _ in binaries]
@@ -422,7 +429,8 @@ def main():
                            "%s ms" % fmt(logged[i])))
 
         print("TERM=%s, %d keys per key run, %d launches, fixture: 1799 QSOs, 6000 stations, "
-              "the shipped prefix table" % (args.term, len(CYCLE * args.cycles), args.launches))
+              "the shipped prefix table%s" % (args.term, len(CYCLE * args.cycles), args.launches,
+                                              ", pdlog " + args.args if args.args else ""))
         print()
         print("| figure | " + " | ".join(name for name, _ in binaries) + " |")
         print("|---|" + "---|" * len(binaries))
@@ -439,8 +447,9 @@ def main():
         for label in labels:
             cells = [dict(c).get(label, "-") for c in columns]
             print("| %s | %s |" % (label, " | ".join(cells)))
-        print("| echo program on the same pty, median / max | %s / %.2f ms |"
-              % (fmt(etimes), max(etimes)) + " |" * (len(binaries) - 1))
+        if not args.launch_only:
+            print("| echo program on the same pty, median / max | %s / %.2f ms |"
+                  % (fmt(etimes), max(etimes)) + " |" * (len(binaries) - 1))
         print("| launch of /bin/echo on the same pty, median | %s ms |" % fmt(floor)
               + " |" * (len(binaries) - 1))
     finally:
