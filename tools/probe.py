@@ -26,6 +26,7 @@ their launches.
 """
 
 import argparse
+import functools
 import fcntl
 import os
 import re
@@ -43,12 +44,26 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXTRA = []  # pdlog's options before the contest name (--args)
 
+
+@functools.lru_cache(maxsize=None)
+def command_of(pdlog):
+    return tuple(command(pdlog))
+
+
+def command(pdlog):
+    """pdlog with the --args options it knows (an older build may lack one:
+    it is left out for it), then the contest."""
+    if not EXTRA:
+        return [pdlog, "TEST"]
+    usage = subprocess.run([pdlog, "--help"], capture_output=True, text=True).stdout
+    return [pdlog] + (EXTRA if EXTRA[0] in usage else []) + ["TEST"]
+
 # One cycle of keys on the new-QSO line; it ends where it began, logs nothing.
 # From the second character of a call a build with the live partial list
 # redraws it: for CT... it only clears the lower area once, for DL... it
 # lists the logged DLs that match.
-LETTER = "letter (nothing else changes)"
-LISTED = "letter, live partial list redrawn"
+LETTER = "letter, nothing else to change (C, 1, A, B, C of CT1ABC; D)"
+LISTED = "letter, live partial list redrawn (T; L, 2 of DL2)"
 CYCLE = (
     [(LETTER, "C"), (LISTED, "T")] + [(LETTER, c) for c in "1ABC"]
     + [("Enter", "\r"), ("other", "\t"), ("other", "\x1bw")]  # accept, back to CALL, wipe
@@ -227,7 +242,7 @@ def count_writes(pdlog, contest, where, term, cycles, strace):
     trace = os.path.join(where, "trace.txt")
     argv = [strace, "-o", trace, "-qq", "-s", "0", "-e", "signal=none",
             "-e", "trace=read,write,poll,ppoll,pselect6,select,epoll_wait,nanosleep,clock_nanosleep",
-            pdlog] + EXTRA + ["TEST"]
+            ] + command(pdlog)
     pid, fd, _ = spawn(argv, run, term)
     keys = []
     start_up_keys(fd, keys.append, 0.3)
@@ -331,7 +346,7 @@ def launches(pdlog, contest, where, term, count):
     first, logged = [], []
     for i in range(count):
         run = fresh_copy(contest, where, "launch")
-        pid, fd, t0 = spawn([pdlog] + EXTRA + ["TEST"], run, term)
+        pid, fd, t0 = spawn(list(command_of(pdlog)), run, term)
         # The last byte of the first screen: its burst may go on after the text.
         _, seen = read_until(fd, b"any key")
         first.append(((settle(fd, 0.05) or seen) - t0) * 1000)
@@ -360,12 +375,14 @@ def measure(pdlog, contest, where, args):
             rows.append(("writes, bytes per key: " + kind, "%s, %s (max %d, %d)"
                          % (fmt(w, "%g"), fmt(b, "%g"), max(w), max(b))))
     run = fresh_copy(contest, where, "timing")
-    pid, fd, timed = key_timings([pdlog] + EXTRA + ["TEST"], run, args.term, CYCLE * args.cycles, True)
+    pid, fd, timed = key_timings(command(pdlog), run, args.term, CYCLE * args.cycles, True)
     times = [t for _, t in timed]
     rows.append(("key to screen settled, median / max", "%s / %.2f ms" % (fmt(times), max(times))))
     for kind in (LETTER, LISTED):
         t = [x for what, x in timed if what == kind]
         rows.append(("  the same, " + kind, "%s / %.2f ms" % (fmt(t), max(t))))
+    slow = sorted(timed, key=lambda wt: -wt[1])[:3]
+    rows.append(("  the slowest keys", ", ".join("%s %.2f ms" % (w, t) for w, t in slow)))
     result = idle(pid, fd, args.idle)
     stop(pid, fd)
     rows.append(("idle wake-ups per second (%g s, clock running)" % args.idle, "%.1f" % result["wakes"]))
@@ -425,7 +442,7 @@ def main():
                 logged[i] += l
         for i, column in enumerate(columns):
             column.append(("launch to first screen, median of %d" % args.launches, "%s ms" % fmt(first[i])))
-            column.append(("the key after it to the logging screen (log loaded), median",
+            column.append(("the key after it to the next screen (log loaded), median",
                            "%s ms" % fmt(logged[i])))
 
         print("TERM=%s, %d keys per key run, %d launches, fixture: 1799 QSOs, 6000 stations, "
