@@ -1,7 +1,7 @@
 // Start-up on a full-size contest (1799 QSOs, a full station database, the
-// shipped prefix table): the station database, the log slots, and the run up
-// to the first screen and up to the logging screen, on the headless backend
-// (the terminal's own start is in tools/probe.py's launch figure).
+// shipped prefix table): the station database, and the run up to the first
+// screen and on to the next, with and without MASTER.SCP, on the headless
+// backend (the terminal's own start is in tools/probe.py's launch figure).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -97,11 +97,13 @@ void BM_LoadStationDb6000(benchmark::State& state) {
 BENCHMARK(BM_LoadStationDb6000)->Unit(benchmark::kMicrosecond);
 
 // The run until it waits for its first key: keys are the script, and the run
-// ends where the script does.
-void RunUntilKeys(HeadlessBackend& keys) {
+// ends where the script does. With scp, MASTER.SCP as a run finds it by
+// default (from hamradio-files where the contest has none); else --scp off.
+void RunUntilKeys(HeadlessBackend& keys, bool scp) {
   std::ostringstream err;
   Options = RunOptions{};
   Options.contestArg = "TEST";
+  if (!scp) Options.scpFile = "off";
   RunProgram(keys, err);
 }
 
@@ -109,22 +111,24 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
   ContestDir contest;
   for (auto _ : state) {
     HeadlessBackend keys;
-    RunUntilKeys(keys);
+    RunUntilKeys(keys, state.range(0) != 0);
   }
+  state.SetLabel(state.range(0) ? "MASTER.SCP" : "--scp off");
   Console.backend = nullptr;
 }
-BENCHMARK(BM_StartUpToFirstScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartUpToFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// On from the first screen: the log read, the logging screen and the clock dialog.
+// On from the first screen: the log read and the next screen.
 void BM_StartUpToLoggingScreen(benchmark::State& state) {
   ContestDir contest;
   for (auto _ : state) {
     HeadlessBackend keys;
     keys.Press(' ');
-    RunUntilKeys(keys);
+    RunUntilKeys(keys, state.range(0) != 0);
   }
+  state.SetLabel(state.range(0) ? "MASTER.SCP" : "--scp off");
   Console.backend = nullptr;
 }
-BENCHMARK(BM_StartUpToLoggingScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartUpToLoggingScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
