@@ -21,3 +21,11 @@ std::string BcdByteText(uint8_t b);
 // (seconds 0) or date; false, and nothing changed, for an impossible value.
 bool SetProgramTime(int hours, int minutes);
 bool SetProgramDate(int year, int month, int day);
+
+// The correction is kept beside the contest's files in ContestName + ".CLK",
+// one line: the seconds the program's clock is ahead of the system clock.
+std::string ClockFileName();
+// Take the correction from the file when it is there (a line that is no
+// number of seconds within a century is a run-time error 106).
+void ReadClockCorrection();
+void SaveClockCorrection();
