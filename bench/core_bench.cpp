@@ -16,6 +16,7 @@
 #include "core/field_editor.h"
 #include "core/program.h"
 #include "core/reset.h"
+#include "core/start_up.h"
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"

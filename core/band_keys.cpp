@@ -5,17 +5,11 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/layout.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
 #include "scoring/multipliers.h"
 #include "scoring/statistics.h"
-
-namespace {
-
-constexpr int CallColumn = 14;
-constexpr int PointsColumn = 44;
-
-}  // namespace
 
 void ChangeBand(uint8_t scan) {
   if (Log.CurrentQsoNr == Log.NewQsoNr) {
@@ -47,7 +41,7 @@ void ChangePoints(uint16_t n) {
   const uint8_t band = BandIndexOf(qso.BAND.view());
   SetPointsCursor();
   for (;;) {
-    GotoXY(PointsColumn, Entry.EntryRow);
+    GotoXY(LogCol::P, Entry.EntryRow);
     const PcKey key = GetKey();
     if (key.extended()) {
       if (key.scan == Key::Up && qso.P < 9) {
@@ -58,11 +52,11 @@ void ChangePoints(uint16_t n) {
         if (band != 0) --Scoring.BandPoints[band];
       }
     }
-    GotoXY(PointsColumn, Entry.EntryRow);
+    GotoXY(LogCol::P, Entry.EntryRow);
     WriteNumber(qso.P);
     if (!key.extended()) break;
   }
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
-  GotoXY(CallColumn, Entry.EntryRow);
+  GotoXY(LogCol::Call, Entry.EntryRow);
   RestoreEditingCursor();
 }

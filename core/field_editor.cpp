@@ -1,5 +1,6 @@
 #include "core/field_editor.h"
 
+#include <optional>
 #include <string>
 
 #include "console/input.h"
@@ -8,8 +9,9 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/band_keys.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
 #include "scoring/score_view.h"
 #include "utility/line_editor.h"
 #include "utility/log_view.h"
@@ -30,14 +32,87 @@ bool InFieldSet(FieldKind kind, uint8_t ch) {
   return false;
 }
 
-// Whether the editor hands the exit code back to the entry cycle.
-bool LeavesField(FieldKind kind, uint8_t code) {
-  if (kind == FieldKind::Call) return code <= 3 || (code >= 5 && code <= 9) || code == 254;
-  return code <= 7 || code == 9 || code == 254;
+// The CALL editor's hot keys: each runs its operation and gives the exit that
+// leaves the field, or nothing when editing goes on.
+using HotKeyAction = std::optional<Exit> (*)();
+
+struct HotKey {
+  PcKey key;
+  HotKeyAction action;
+};
+
+// An operation after which the cursor is put back where it was.
+template <void (*Operation)()>
+std::optional<Exit> KeepingTheCursor() {
+  const int cx = WhereX(), cy = WhereY();
+  Operation();
+  GotoXY(cx, cy);
+  return std::nullopt;
 }
 
-bool OnNewLine() { return Log.CurrentQsoNr == Log.NewQsoNr; }
-bool OnLoggedLine() { return Log.CurrentQsoNr < Log.NewQsoNr; }
+// An operation after which the field is opened again.
+template <void (*Operation)()>
+std::optional<Exit> Reopening() {
+  Operation();
+  return Exit::Reopen;
+}
+
+void DupeCheckOfTheCallTyped() {
+  QsoRecord& line = Slot(Log.CurrentQsoNr);
+  Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
+}
+
+std::optional<Exit> PointsOfALoggedQso() {
+  if (OnLoggedLine()) ChangePoints(Log.CurrentQsoNr);
+  return std::nullopt;
+}
+
+std::optional<Exit> TimeOfALoggedQso() {
+  if (!OnLoggedLine()) return std::nullopt;
+  EditQsoTimeDialog();
+  TextBackground(Colour::LogBackground);
+  return Exit::Reopen;
+}
+
+template <uint8_t Scan>
+std::optional<Exit> BandKey() {
+  ChangeBand(Scan);
+  return Exit::ReopenAfterPage;
+}
+
+const HotKey CallHotKeys[] = {
+    {Extended(Key::Ins), KeepingTheCursor<DupeCheckOfTheCallTyped>},
+    {Ordinary(Key::CtrlP), PointsOfALoggedQso},
+    {Ordinary(Key::CtrlEnter), KeepingTheCursor<ArchiveToDriveA>},
+    {Extended(Key::AltT), Reopening<SetClockDialog>},
+    {Extended(Key::AltF), TimeOfALoggedQso},
+    {Extended(Key::AltB), Reopening<JumpToFirst>},
+    {Extended(Key::AltE), Reopening<JumpToLast>},
+    {Extended(Key::Alt1), Reopening<JumpToQso>},
+    // The band keys, and the Ctrl keys that ChangeBand takes like them.
+    {Extended(Key::AltF1), BandKey<Key::AltF1>},
+    {Extended(Key::AltF2), BandKey<Key::AltF2>},
+    {Extended(Key::CtrlF1), BandKey<Key::CtrlF1>},
+    {Extended(Key::CtrlF2), BandKey<Key::CtrlF2>},
+    {Extended(Key::CtrlF3), BandKey<Key::CtrlF3>},
+    {Extended(Key::CtrlF4), BandKey<Key::CtrlF4>},
+    {Extended(Key::CtrlPgUp), BandKey<Key::CtrlPgUp>},
+    {Extended(Key::CtrlPgDn), BandKey<Key::CtrlPgDn>},
+};
+
+std::optional<Exit> RunCallHotKey(const PcKey& key) {
+  for (const HotKey& hot : CallHotKeys)
+    if (hot.key == key) return hot.action();
+  return std::nullopt;  // any other key does nothing
+}
+
+// A move of the entry line through the log, when there is a line to move to.
+template <void (*Move)()>
+std::optional<Exit> MoveIf(bool possible, Exit exit) {
+  if (!possible) return std::nullopt;
+  Move();
+  return exit;
+}
 
 template <size_t N>
 struct FieldEdit {
@@ -119,45 +194,41 @@ struct FieldEdit {
 
   void MoveCursor() { cursorAt(x + Editor.FieldCursor - 1); }
 
-  // One key of the editing keys common to the three editors; false when the
-  // key is not one of them.
-  bool CommonKey(const PcKey& key, uint8_t& exit) {
-    if (!key.extended()) {
-      switch (key.ch) {
-        case Key::Enter: exit = Exit::Accepted; return true;
-        case Key::Tab: exit = Exit::Back; return true;
-        case Key::Space: exit = Exit::Jump; return true;
-        case Key::Backspace: Backspace(); return true;
-        case '+':
-          if (kind != FieldKind::Nrr) return false;
-          exit = Exit::Accepted;
-          return true;
-        default: return false;
-      }
+  // The moves through the log, shared by the three editors; a page move in
+  // CALL reopens it after the page.
+  std::optional<Exit> MoveKey(uint8_t scan) const {
+    const bool up = Log.CurrentQsoNr > 1, down = Log.CurrentQsoNr < Log.NewQsoNr;
+    const Exit page = kind == FieldKind::Call ? Exit::ReopenAfterPage : Exit::Reopen;
+    switch (scan) {
+      case Key::Up: return MoveIf<LineUp>(up, Exit::Reopen);
+      case Key::Down: return MoveIf<LineDown>(down, Exit::Reopen);
+      case Key::CtrlHome: return MoveIf<ScrollToFirst>(up, Exit::Reopen);
+      case Key::CtrlEnd: return MoveIf<ScrollToLast>(down, Exit::Reopen);
+      case Key::PgUp: return MoveIf<PageUp>(up, page);
+      case Key::PgDn: return MoveIf<PageDown>(down, page);
+      default: return std::nullopt;
     }
+  }
+
+  // The extended editing keys common to the three editors; false when the key
+  // is not one of them.
+  bool CommonExtendedKey(uint8_t scan, std::optional<Exit>& exit) {
     const bool call = kind == FieldKind::Call;
-    switch (key.scan) {
+    const int length = static_cast<int>(text().size());
+    switch (scan) {
       case Key::Del: Delete(); return true;
       case Key::Left:
         if (Editor.FieldCursor > 1) --Editor.FieldCursor;
-        MoveCursor();
-        return true;
-      case Key::Right: {
-        const int limit = call ? static_cast<int>(text().size()) + 1 : capacity;
-        if (Editor.FieldCursor < limit) ++Editor.FieldCursor;
-        MoveCursor();
-        return true;
-      }
-      case Key::Home:
-        Editor.FieldCursor = 1;
-        MoveCursor();
-        return true;
+        break;
+      case Key::Right:
+        if (Editor.FieldCursor < (call ? length + 1 : capacity)) ++Editor.FieldCursor;
+        break;
+      case Key::Home: Editor.FieldCursor = 1; break;
       case Key::End: {
-        int pos = call ? static_cast<int>(text().size()) + 1 : static_cast<int>(text().size());
+        const int pos = call ? length + 1 : length;
         // An empty report or NRR field would put the cursor left of the field.
         Editor.FieldCursor = static_cast<uint8_t>(pos < 1 ? 1 : pos);
-        MoveCursor();
-        return true;
+        break;
       }
       case Key::AltI:
         Editor.InsertMode = !Editor.InsertMode;
@@ -165,41 +236,11 @@ struct FieldEdit {
         return true;
       case Key::AltX: exit = Exit::Quit; return true;
       case Key::Up:
-        if (Log.CurrentQsoNr > 1) {
-          LineUp();
-          exit = Exit::Reopen;
-        }
-        return true;
       case Key::Down:
-        if (Log.CurrentQsoNr < Log.NewQsoNr) {
-          LineDown();
-          exit = Exit::Reopen;
-        }
-        return true;
       case Key::CtrlHome:
-        if (Log.CurrentQsoNr > 1) {
-          ScrollToFirst();
-          exit = Exit::Reopen;
-        }
-        return true;
       case Key::CtrlEnd:
-        if (Log.CurrentQsoNr < Log.NewQsoNr) {
-          ScrollToLast();
-          exit = Exit::Reopen;
-        }
-        return true;
       case Key::PgUp:
-        if (Log.CurrentQsoNr > 1) {
-          PageUp();
-          exit = call ? Exit::ReopenAfterPage : Exit::Reopen;
-        }
-        return true;
-      case Key::PgDn:
-        if (Log.CurrentQsoNr < Log.NewQsoNr) {
-          PageDown();
-          exit = call ? Exit::ReopenAfterPage : Exit::Reopen;
-        }
-        return true;
+      case Key::PgDn: exit = MoveKey(scan); return true;
       case Key::AltF8:
       case Key::AltW:
       case Key::F11:
@@ -210,114 +251,65 @@ struct FieldEdit {
         return true;
       default: return false;
     }
+    MoveCursor();
+    return true;
   }
 
-  // The keys of the CALL editor only.
-  void CallKey(const PcKey& key, uint8_t& exit) {
-    if (!key.extended()) {
-      switch (key.ch) {
-        case Key::CtrlP:
-          if (OnLoggedLine()) ChangePoints(Log.CurrentQsoNr);
-          return;
-        case Key::CtrlEnter: {
-          const int cx = WhereX(), cy = WhereY();
-          ArchiveToDriveA();
-          GotoXY(cx, cy);
-          return;
-        }
-        default: return;
-      }
-    }
-    switch (key.scan) {
-      case Key::Ins: {
-        const int cx = WhereX(), cy = WhereY();
-        QsoRecord& line = Slot(Log.CurrentQsoNr);
-        Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
-        exit = Exit::KeepEditing;
-        GotoXY(cx, cy);
-        return;
-      }
-      case Key::AltT:
-        SetClockDialog();
-        exit = Exit::Reopen;
-        return;
-      case Key::AltF:
-        if (OnLoggedLine()) {
-          EditQsoTimeDialog();
-          TextBackground(2);
-          exit = Exit::Reopen;
-        }
-        return;
-      case Key::AltB:
-        JumpToFirst();
-        exit = Exit::Reopen;
-        return;
-      case Key::AltE:
-        JumpToLast();
-        exit = Exit::Reopen;
-        return;
-      case Key::Alt1:
-        JumpToQso();
-        exit = Exit::Reopen;
-        return;
-      case Key::AltF1:
-      case Key::AltF2:
-      case Key::CtrlF1:
-      case Key::CtrlF2:
-      case Key::CtrlF3:
-      case Key::CtrlF4:
-      case Key::CtrlPgUp:
-      case Key::CtrlPgDn:
-        ChangeBand(key.scan);
-        exit = Exit::ReopenAfterPage;
-        return;
-      default: return;
+  // One of the editing keys common to the three editors; false when the key
+  // is not one of them.
+  bool CommonKey(const PcKey& key, std::optional<Exit>& exit) {
+    if (key.extended()) return CommonExtendedKey(key.scan, exit);
+    switch (key.ch) {
+      case Key::Enter: exit = Exit::Accepted; return true;
+      case Key::Tab: exit = Exit::Back; return true;
+      case Key::Space: exit = Exit::Jump; return true;
+      case Key::Backspace: Backspace(); return true;
+      case '+':
+        if (kind != FieldKind::Nrr) return false;
+        exit = Exit::Accepted;
+        return true;
+      default: return false;
     }
   }
 
-  uint8_t Run() {
-    uint8_t exit = Exit::None;
+  // Read keys until one asks to leave the field.
+  Exit Run() {
     if (kind == FieldKind::Call) Entry.DupeFlag = false;
     Start();
     for (;;) {
       PcKey key = GetKey();
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
+      std::optional<Exit> exit;
       if (!CommonKey(key, exit)) {
         if (!key.extended() && InFieldSet(kind, key.ch))
           Type(key.ch);
         else if (kind == FieldKind::Call)
-          CallKey(key, exit);
+          exit = RunCallHotKey(key);
       }
       if (kind == FieldKind::Call) Editor.CallChanged = false;
-      if (LeavesField(kind, exit)) return exit;
+      if (exit) return *exit;
     }
   }
 };
 
-template <size_t N>
-void RunEditor(FieldKind kind, int x, int capacity, FixedText<N>& text) {
-  FieldEdit<N> edit{kind, x, capacity, text};
-  Entry.EditorExit = edit.Run();
-}
-
 }  // namespace
 
-void EditCallField(int x, int /*row*/, int capacity, FixedText<14>& text) {
-  RunEditor(FieldKind::Call, x, capacity, text);
+EditorExit EditCallField(int x, int /*row*/, int capacity, FixedText<14>& text) {
+  return FieldEdit<14>{FieldKind::Call, x, capacity, text}.Run();
 }
 
-void EditReportField(int x, int /*row*/, int capacity, FixedText<3>& text) {
-  RunEditor(FieldKind::Report, x, capacity, text);
+EditorExit EditReportField(int x, int /*row*/, int capacity, FixedText<3>& text) {
+  return FieldEdit<3>{FieldKind::Report, x, capacity, text}.Run();
 }
 
-void EditNrrField(int x, int /*row*/, int capacity, FixedText<4>& text) {
-  RunEditor(FieldKind::Nrr, x, capacity, text);
+EditorExit EditNrrField(int x, int /*row*/, int capacity, FixedText<4>& text) {
+  return FieldEdit<4>{FieldKind::Nrr, x, capacity, text}.Run();
 }
 
 void WipeQso(uint16_t n) {
   QsoRecord& q = Slot(n);
   q.P = 0;
-  GotoXY(44, Entry.EntryRow);
+  GotoXY(LogCol::P, Entry.EntryRow);
   WriteText("0");
   q.DATE.clear();
   q.UTC.clear();
@@ -325,6 +317,6 @@ void WipeQso(uint16_t n) {
   q.NRR.clear();
   q.RS = "59";
   q.RR = "59";
-  GotoXY(39, Entry.EntryRow);
+  GotoXY(LogCol::Nrr, Entry.EntryRow);
   WriteText("    ");
 }

@@ -6,6 +6,7 @@
 #include "console/windows.h"
 #include "core/entry_cycle.h"
 #include "core/reset.h"
+#include "core/start_up.h"
 #include "model/contest_files.h"
 #include "model/log_file.h"
 #include "model/params.h"

@@ -7,6 +7,8 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "model/layout.h"
+#include "model/params.h"
 #include "model/state.h"
 
 namespace {
@@ -120,4 +122,14 @@ void ReadClockCorrection() {
 
 void SaveClockCorrection() {
   WriteFileAtomic(ClockFileName(), std::to_string(Clock.CorrectionSeconds) + "\r\n");
+}
+
+void ClockTick() {
+  ++Clock.DisplayTicks;
+  if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
+  if (Clock.DisplayTicks > 17) {
+    const std::string text = ClockText();
+    for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));
+    Clock.DisplayTicks = 0;
+  }
 }

@@ -29,3 +29,8 @@ std::string ClockFileName();
 // number of seconds within a century is a run-time error 106).
 void ReadClockCorrection();
 void SaveClockCorrection();
+
+// Once per timer tick: operating time (the .PAR rewritten after each whole
+// minute of it, so that a crash loses less than a minute), and the clock
+// face on row 1 every 18th tick.
+void ClockTick();

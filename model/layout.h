@@ -35,6 +35,8 @@ constexpr int LogPageRows = 11;
 constexpr int TitleRowY = 6, TitleRowX = 6;
 // Where the one-row announcements and messages start.
 constexpr int MessageCol = 14, PopUpCol = 18;
+// The clock face HH:MM:SS on the clock bar.
+constexpr int ClockFaceCol = 71;
 
 // Make region r the current text window.
 void SetRegion(const Rect& r);

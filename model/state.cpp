@@ -13,6 +13,9 @@ QsoRecord& Slot(uint16_t k) { return *Log.slots.at(k); }
 
 bool SlotExists(uint16_t k) { return k >= 1 && k < Log.slots.size() && Log.slots[k]; }
 
+bool OnNewLine() { return Log.CurrentQsoNr == Log.NewQsoNr; }
+bool OnLoggedLine() { return Log.CurrentQsoNr < Log.NewQsoNr; }
+
 void RestoreEditingCursor() {
   if (Editor.InsertMode)
     SetInsertCursor();

@@ -34,11 +34,13 @@ extern ContestLog Log;
 
 QsoRecord& Slot(uint16_t k);
 bool SlotExists(uint16_t k);
+// The entry line is on the new-QSO line, or on a logged QSO.
+bool OnNewLine();
+bool OnLoggedLine();
 
 // The entry cycle's position and the contest's file names.
 struct EntryState {
   uint8_t EntryRow = 1;
-  uint8_t EditorExit = 255;
   bool DupeFlag = false;
   uint8_t CurrentBand = 4;
   std::string ContestName;

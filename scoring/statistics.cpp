@@ -3,6 +3,8 @@
 #include <string>
 
 #include "console/screen.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/qso_record.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
@@ -34,16 +36,14 @@ namespace {
 
 constexpr int32_t TicksPerHour = 65535;
 constexpr int32_t TicksPerMinute = 1094;
-constexpr uint8_t OverflowAttr = 140;  // light red, blinking
-constexpr uint8_t HighlightMask = 80;  // cyan background turns brown
 
 const std::string DoubleRule(17, '\xCD');
 
 void OpenStatsWindow() {
-  TextBackground(3);
-  SetWindow(62, 2, 80, 23);
+  TextBackground(Colour::SideBackground);
+  SetRegion(Region::Stats);
   ClearWindow();
-  TextColor(15);
+  TextColor(Colour::SideText);
 }
 
 void At(int col, int row, std::string_view text) {
@@ -67,12 +67,6 @@ void WriteFixedTexts() {
   At(2, 19, DoubleRule);
   At(3, 20, "EFECT. WKD  TIME");
   At(2, 22, DoubleRule);
-}
-
-void BackToLogWindow() {
-  TextBackground(2);
-  SetWindow(2, 7, 60, 17);
-  TextColor(15);
 }
 
 }  // namespace
@@ -99,10 +93,10 @@ void DrawStatistics(uint16_t qsoCount) {
     WriteNumber(StationDb.StationDbCount);
   } else {
     GotoXY(8, 4);
-    SetTextAttr(OverflowAttr);
+    SetTextAttr(Colour::StatsOverflow);
     WriteText("OVERFLOW");
-    TextBackground(3);
-    TextColor(15);
+    TextBackground(Colour::SideBackground);
+    TextColor(Colour::SideText);
   }
   At(2, 6, "BAN QSO MULT  POI");
 
@@ -122,7 +116,7 @@ void DrawStatistics(uint16_t qsoCount) {
     WriteNumber(f.mults[b], 3);
     GotoXY(14, row);
     WriteNumber(f.points[b], 5);
-    if (b == Entry.CurrentBand) InvertRowAttributes(2, row, 17, HighlightMask);
+    if (b == Entry.CurrentBand) InvertRowAttributes(2, row, 17, Colour::StatsHighlightMask);
   }
 
   const int32_t rateTicks = Params.OperatingTicks;
@@ -143,7 +137,7 @@ void DrawStatistics(uint16_t qsoCount) {
   GotoXY(14, 15);
   WriteNumber(qsoCount, 4);
 
-  BackToLogWindow();
+  SelectLogWindow();
 }
 
 void InvertRowAttributes(int column, int row, int count, uint8_t mask) {

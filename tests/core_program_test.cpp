@@ -415,6 +415,7 @@ TEST_F(ProgramRunTest, TheClockDialogAtStartUpSetsTheStampsOfTheNextQsos) {
     SCOPED_TRACE(c.name);
     ResetForNextRun();
     fs::remove("TEST.LOG");
+    fs::remove("TEST.CLK");  // a clock set in the case before stays set
     WriteParFile();
     keys.Press(' ').Pause(10);
     for (const PcKey& k : c.dialogKeys) keys.Press(k);
@@ -462,12 +463,14 @@ TEST_F(ProgramRunTest, TimeCommandAndAltTMoveTheClockDuringTheContest) {
 // --- ends without the quit --------------------------------------------------
 
 // The keys of a contest with two QSOs (one teaches the station database) and
-// an edit of a logged time kept in memory; then the run waits in CALL.
+// an edit of a logged time kept in memory, the entry line moved on from it;
+// then the run waits in CALL of the new line.
 void ContestWithUnsavedChanges(HeadlessBackend& keys) {
   keys.Press(' ').Pause(10).Press(Key::Enter).Press(Key::Enter);
   keys.Type("CT1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("LX").Press(Key::Enter);
   keys.Type("K1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("5").Press(Key::Enter);
   keys.Ext(Key::Up).Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
+  keys.Ext(Key::Down);
   keys.Pause(7000);
 }
 

@@ -3,8 +3,8 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
-#include "scoring/score_view.h"
 #include "scoring/multipliers.h"
+#include "scoring/score_view.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
 
@@ -137,6 +137,23 @@ TEST_F(CheckDupeTest, AnEditedQsoIsComparedWithTheQsosBeforeItOnly) {
   Log.CurrentQsoNr = 8;
   EXPECT_TRUE(CheckDupe("QQ1ABC", Band(4)));
   EXPECT_EQ(Listed(4).substr(0, 4), "   7");
+}
+
+// The dupe check's facts alone: the latest QSO with the station on each band,
+// which of them is on the band asked for, and nothing drawn.
+TEST_F(CheckDupeTest, FindDupesGivesTheLatestQsoPerBand) {
+  AddQso("QQ1ABC", Band(3));    // 1
+  AddQso("QQ1ABC/P", Band(4));  // 2: the same station for the dupe check
+  AddQso("QQ1XYZ", Band(4));    // 3
+  AddQso("QQ1ABC", Band(4));    // 4: later than 2 on 20 m
+  const auto screen = Console.cells;
+  const DupeFacts facts = FindDupes("QQ1ABC", Band(4));
+  EXPECT_EQ(Console.cells, screen);
+  EXPECT_TRUE(facts.dupe);
+  EXPECT_EQ(facts.latest, (std::array<uint16_t, 7>{0, 0, 0, 1, 4, 0, 0}));
+  EXPECT_EQ(facts.onBand, (std::array<bool, 7>{false, false, false, false, true, false, false}));
+  EXPECT_FALSE(FindDupes("QQ1ABC", Band(5)).dupe);
+  EXPECT_EQ(FindDupes("", Band(4)).latest, (std::array<uint16_t, 7>{}));
 }
 
 TEST_F(CheckDupeTest, ADupeIsMarkedOnTheEntryLineToTwelveCells) {

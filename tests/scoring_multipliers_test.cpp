@@ -243,6 +243,22 @@ TEST_F(MultipliersTest, RebuildMakesTheEarliestQsoTheMultiplier) {
   EXPECT_EQ(Scoring.BandMultCount[3], 2);
 }
 
+// The rebuild's facts: exactly the QSOs whose DXCC, DIST or P it changed, and
+// nothing on the screen.
+TEST_F(MultipliersTest, RebuildReturnsTheQsosItChangedAndDrawsNothing) {
+  AddQso("QQ1ABC", Band(4), "001", 2, "QQA  ");  // 1: stays the multiplier
+  AddQso("QQ1ABD", Band(4), "002", 2);           // 2: becomes QX8, a multiplier
+  AddQso("QX8AA", Band(4), "003", 4, "QX8  ");   // 3: loses QX8 to QSO 2
+  AddQso("QQ2XX", Band(4), "LX", 3, "QQ   ");    // 4: DIST LX_ is new
+  AddQso("QQ1ABE", Band(4), "BR", 2);            // 5: DIST BR_ is new
+  Slot(4).DIST = "LX_";
+  Slot(2).CALL = "QX8ZZ";
+  const auto screen = Console.cells;
+  EXPECT_EQ(RebuildScoring(), (std::vector<uint16_t>{2, 3, 5}));
+  EXPECT_EQ(Console.cells, screen);
+  EXPECT_EQ(RebuildScoring(), std::vector<uint16_t>{});  // nothing left to change
+}
+
 TEST_F(MultipliersTest, RebuildResetsThePointsOfMultipliersOnly) {
   AddQso("QQ1ABC", Band(4), "001", 9, "QQA  ");  // multiplier, changed by hand
   AddQso("QQ1ABD", Band(4), "002", 0);           // a dupe-like 0

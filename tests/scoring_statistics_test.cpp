@@ -118,6 +118,31 @@ TEST_F(StatisticsTest, WorkedTimeAndRateForGivenTicks) {
   }
 }
 
+// The totals as a function: the same figures the window shows, 160 m counted
+// on its own row only.
+TEST_F(StatisticsTest, ScoreTotalsGivesTheFiguresWithoutDrawing) {
+  ResetScoring();
+  const int qsos[7] = {0, 7, 11, 120, 33, 2, 1}, mults[7] = {0, 4, 9, 45, 20, 2, 1},
+            points[7] = {0, 30, 30, 310, 99, 6, 3};
+  for (int b = 1; b <= 6; ++b) {
+    Scoring.BandQsoCount[b] = static_cast<uint16_t>(qsos[b]);
+    Scoring.BandPoints[b] = points[b];
+    Mults(b, mults[b]);
+  }
+  const auto screen = Console.cells;
+  const ScoreFigures f = ScoreTotals(Scoring);
+  EXPECT_EQ(Console.cells, screen);
+  for (int b = 1; b <= 6; ++b) {
+    EXPECT_EQ(f.qsos[b], qsos[b]) << b;
+    EXPECT_EQ(f.mults[b], mults[b]) << b;
+    EXPECT_EQ(f.points[b], points[b]) << b;
+  }
+  EXPECT_EQ(f.totalQsos, 11 + 120 + 33 + 2 + 1);
+  EXPECT_EQ(f.totalMults, 77);
+  EXPECT_EQ(f.totalPoints, 448);
+  EXPECT_EQ(f.score, 77 * 448);
+}
+
 TEST_F(StatisticsTest, TalliesTotalsAndScore) {
   struct Case {
     const char* name;

@@ -66,9 +66,8 @@ class NavigationTest : public TempDirTest {
   }
 
   // One visit to the CALL field of the entry line with the scripted keys.
-  uint8_t EditCall() {
-    EditCallField(14, Entry.EntryRow, 14, Slot(Log.CurrentQsoNr).CALL);
-    return Entry.EditorExit;
+  Exit EditCall() {
+    return EditCallField(14, Entry.EntryRow, 14, Slot(Log.CurrentQsoNr).CALL);
   }
 };
 
@@ -114,7 +113,7 @@ TEST_P(NavigationMoveTest, EntryLineMovesAndTheWindowFollows) {
   const MoveCase& c = GetParam();
   MakeLog(c.logged, c.fromQso, c.fromRow);
   MarkForRedraw();
-  const uint8_t wantExit =
+  const Exit wantExit =
       c.scan == Key::PgUp || c.scan == Key::PgDn ? Exit::ReopenAfterPage : Exit::Reopen;
   for (int i = 0; i < c.presses; ++i) {
     SCOPED_TRACE(i);
@@ -496,14 +495,14 @@ struct FieldMoveCase {
 class NavigationFieldMoveTest : public NavigationTest,
                                 public ::testing::WithParamInterface<FieldMoveCase> {
  protected:
-  uint8_t EditField(Field field) {
+  Exit EditField(Field field) {
     QsoRecord& line = Slot(Log.CurrentQsoNr);
     switch (field) {
-      case Field::Rs: EditReportField(32, Entry.EntryRow, 3, line.RS); break;
-      case Field::Rr: EditReportField(36, Entry.EntryRow, 3, line.RR); break;
-      case Field::Nrr: EditNrrField(39, Entry.EntryRow, 4, line.NRR); break;
+      case Field::Rs: return EditReportField(32, Entry.EntryRow, 3, line.RS);
+      case Field::Rr: return EditReportField(36, Entry.EntryRow, 3, line.RR);
+      case Field::Nrr: return EditNrrField(39, Entry.EntryRow, 4, line.NRR);
     }
-    return Entry.EditorExit;
+    return Exit::Quit;
   }
 };
 
@@ -546,11 +545,9 @@ TEST_P(NavigationCallOnlyKeyTest, IgnoredOutsideTheCallField) {
   Entry.CurrentBand = 4;
   keys.Press(c.key).Press(Key::Enter);
   QsoRecord& line = Slot(20);
-  if (c.field == Field::Rs)
-    EditReportField(32, 5, 3, line.RS);
-  else
-    EditNrrField(39, 5, 4, line.NRR);
-  EXPECT_EQ(Entry.EditorExit, Exit::Accepted);
+  const Exit exit = c.field == Field::Rs ? EditReportField(32, 5, 3, line.RS)
+                                         : EditNrrField(39, 5, 4, line.NRR);
+  EXPECT_EQ(exit, Exit::Accepted);
   EXPECT_EQ(Log.CurrentQsoNr, 20);
   EXPECT_EQ(Entry.EntryRow, 5);
   EXPECT_EQ(line.BAND.view(), "20 ");

@@ -7,6 +7,8 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
@@ -15,11 +17,6 @@
 #include "utility/commands.h"
 
 namespace {
-
-void BackToLogArea() {
-  TextBackground(2);
-  SetWindow(2, 7, 60, 17);
-}
 
 // Ordering by the first two characters only, a blank counting as 47, so a
 // one-letter country comes before the two-letter keys of its letter.
@@ -33,10 +30,10 @@ int MultSortValue(const std::string& key) {
 
 // The multipliers of CurrentBand in the lower area, paged after 52 entries.
 void ShowMultipliers() {
-  TextBackground(2);
-  SetWindow(1, 19, 61, 25);
+  TextBackground(Colour::LogBackground);
+  SetRegion(Region::LowerArea);
   ClearWindow();
-  TextColor(15);
+  TextColor(Colour::LogText);
 
   const auto& list = Scoring.BandMultList[Entry.CurrentBand];
   std::vector<const std::string*> entries;
@@ -67,27 +64,27 @@ void ShowMultipliers() {
   }
   WriteText(" (" + std::to_string(entries.size()) + ")");
   FlushKeyboard();
-  BackToLogArea();
+  SelectLogWindow();
 }
 
 void ToggleStationDb() {
   StationDb.StationDbOn = !StationDb.StationDbOn;
-  TextBackground(4);
-  SetWindow(2, 1, 60, 5);
-  TextColor(15);
+  TextBackground(Colour::HeaderBackground);
+  SetRegion(Region::Header);
+  TextColor(Colour::HeaderText);
   GotoXY(40, 5);
   WriteText(StationDb.StationDbOn ? "ON " : "OFF");
-  BackToLogArea();
+  SelectLogWindow();
 }
 
 void ShowFreeLogSlots() {
-  SetWindow(3, 25, 38, 25);
-  TextBackground(6);
-  TextColor(15);
+  SetRegion(Region::MemoryLine);
+  TextBackground(Colour::MemoryBackground);
+  TextColor(Colour::MessageText);
   ClearWindow();
   const int free = static_cast<int>(Log.LogCapacity) - static_cast<int>(Log.NewQsoNr) + 1;
   WriteText("  Memory available for " + std::to_string(free) + " QSO`s");
-  BackToLogArea();
+  SelectLogWindow();
 }
 
 }  // namespace
@@ -110,7 +107,7 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
   } else if (text == "HELP") {
     handled = true;
     // ShowHelp() goes here.
-    TextBackground(2);
+    TextBackground(Colour::LogBackground);
   } else if (text == "DISTR") {
     handled = true;
     // ShowDistrictTable() goes here.

@@ -9,6 +9,7 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/colours.h"
 #include "utility/quit.h"
 
 namespace {
@@ -63,7 +64,7 @@ int ListArchivedContests(int x1, int y1, int x2, int /*y2*/, const std::string& 
       line = 1;
     }
     GotoXY(3 + 14 * column, line);
-    SetTextAttr(14);
+    SetTextAttr(Colour::ListNames);
     WriteText(name);
     if (++column == NamesPerLine) {
       column = 0;

@@ -11,6 +11,8 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "model/clock.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/state.h"
 
 LineEditorState LineEditor;
@@ -117,8 +119,9 @@ void SetClockDialog() {
   std::string date = QsoDateText();
   std::string time = QsoTimeText();
 
-  TextBackground(2);
-  OpenWindow(45, 10, 72, 13, " GMT OK? ", 10, 11);
+  TextBackground(Colour::ClockBackground);
+  const Rect& d = Region::ClockDialog;
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, " GMT OK? ", Colour::ClockTitle, Colour::ClockFrame);
   ClearWindow();
   GotoXY(2, 1);
   WriteText("TIME : " + time);
@@ -154,8 +157,10 @@ void EditQsoTimeDialog() {
   std::string utc = qso.UTC.str();
   std::string date = qso.DATE.str();
 
-  TextBackground(5);
-  OpenWindow(35, 10, 62, 13, " " + qso.CALL.str() + " ", 10, 11);
+  TextBackground(Colour::QsoTimeBackground);
+  const Rect& d = Region::QsoTimeDialog;
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, " " + qso.CALL.str() + " ", Colour::ClockTitle,
+             Colour::ClockFrame);
   ClearWindow();
   GotoXY(2, 1);
   WriteText("TIME : " + utc);

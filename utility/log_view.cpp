@@ -11,16 +11,16 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/state.h"
 
 namespace {
 
-constexpr int PageRows = 11;
 // A terminal redraws a page at once: without a pause after each page a scroll
 // over the whole log would be over before anyone saw it, and the screen is
 // mirrored to the terminal only on waits.
 constexpr int ScrollStepMs = 10;
-constexpr int CallColumn = 14;
 
 // One line up; true when the page had to be redrawn to show it.
 bool StepUp() {
@@ -36,7 +36,7 @@ bool StepUp() {
 // One line down; true when the page had to be redrawn to show it.
 bool StepDown() {
   ++Log.CurrentQsoNr;
-  if (Entry.EntryRow >= PageRows) {
+  if (Entry.EntryRow >= LogPageRows) {
     DrawLogPage(1);
     return true;
   }
@@ -54,17 +54,17 @@ void DrawLogLine(uint16_t k, int row) {
     return;
   }
   const QsoRecord& q = Slot(k);
-  WriteField(4, row, 4, q.NR.view());
-  WriteField(9, row, 4, q.UTC.view());
-  WriteField(14, row, 14, q.CALL.view());
-  WriteField(29, row, 3, q.BAND.view());
-  WriteField(32, row, 3, q.RS.view());
-  WriteField(36, row, 3, q.RR.view());
-  WriteField(39, row, 3, q.NRR.view());
-  GotoXY(44, row);
+  WriteField(LogCol::Nr, row, 4, q.NR.view());
+  WriteField(LogCol::Utc, row, 4, q.UTC.view());
+  WriteField(LogCol::Call, row, 14, q.CALL.view());
+  WriteField(LogCol::Band, row, 3, q.BAND.view());
+  WriteField(LogCol::Rs, row, 3, q.RS.view());
+  WriteField(LogCol::Rr, row, 3, q.RR.view());
+  WriteField(LogCol::Nrr, row, 3, q.NRR.view());
+  GotoXY(LogCol::P, row);
   WriteNumber(q.P);
-  WriteField(46, row, 6, q.DXCC.view());
-  WriteField(53, row, 4, q.DIST.view());
+  WriteField(LogCol::Dxcc, row, 6, q.DXCC.view());
+  WriteField(LogCol::Dist, row, 4, q.DIST.view());
 }
 
 void ShowLogTail() {
@@ -86,8 +86,8 @@ void ShowLogTail() {
 }
 
 void DrawLogPage(int mode) {
-  const int first = mode == 0 ? Log.CurrentQsoNr : Log.CurrentQsoNr - (PageRows - 1);
-  for (int row = 1; row <= PageRows; ++row) {
+  const int first = mode == 0 ? Log.CurrentQsoNr : Log.CurrentQsoNr - (LogPageRows - 1);
+  for (int row = 1; row <= LogPageRows; ++row) {
     const int k = first + row - 1;
     DrawLogLine(static_cast<uint16_t>(k < 1 ? 0 : k), row);
   }
@@ -103,13 +103,13 @@ void LineDown() {
 
 void PageUp() {
   HideCursor();
-  for (int steps = 0; steps < PageRows && Log.CurrentQsoNr > 1; ++steps) StepUp();
+  for (int steps = 0; steps < LogPageRows && Log.CurrentQsoNr > 1; ++steps) StepUp();
   RestoreEditingCursor();
 }
 
 void PageDown() {
   HideCursor();
-  for (int steps = 0; steps < PageRows && Log.CurrentQsoNr < Log.NewQsoNr; ++steps) StepDown();
+  for (int steps = 0; steps < LogPageRows && Log.CurrentQsoNr < Log.NewQsoNr; ++steps) StepDown();
   RestoreEditingCursor();
 }
 
@@ -142,21 +142,22 @@ void JumpToFirst() {
   Log.CurrentQsoNr = 1;
   Entry.EntryRow = 1;
   DrawLogPage(0);
-  GotoXY(CallColumn, 1);
+  GotoXY(LogCol::Call, 1);
 }
 
 void JumpToLast() {
   if (Log.NewQsoNr <= 10) return;
   Log.CurrentQsoNr = Log.NewQsoNr;
-  Entry.EntryRow = PageRows;
+  Entry.EntryRow = LogPageRows;
   DrawLogPage(1);
-  GotoXY(CallColumn, PageRows);
+  GotoXY(LogCol::Call, LogPageRows);
 }
 
 void JumpToQso() {
-  OpenWindow(23, 22, 41, 24, " JUMP TO ", 11, 12);
+  const Rect& d = Region::JumpDialog;
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, " JUMP TO ", Colour::JumpTitle, Colour::JumpFrame);
   ClearWindow();
-  TextColor(15);
+  TextColor(Colour::DialogText);
   GotoXY(3, 1);
   WriteText("QSO Nr : ");
   uint16_t n = 0;
@@ -167,5 +168,5 @@ void JumpToQso() {
   Log.CurrentQsoNr = n;
   Entry.EntryRow = 1;
   DrawLogPage(0);
-  GotoXY(CallColumn, 1);
+  GotoXY(LogCol::Call, 1);
 }

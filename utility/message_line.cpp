@@ -5,15 +5,16 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/windows.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "utility/message_line.h"
 
 void ShowMessageLine(int row, std::string_view message) {
   message = message.substr(0, 35);
-  SetWindow(14, row, 15 + static_cast<int>(message.size()), row);
-  TextBackground(5);
-  TextColor(15);
+  SetWindow(MessageCol, row, MessageCol + 1 + static_cast<int>(message.size()), row);
+  TextBackground(Colour::MessageBackground);
+  TextColor(Colour::MessageText);
   ClearWindow();
   WriteText(" " + UpperCaseText(message));
-  TextBackground(2);
-  SetWindow(2, 7, 60, 17);
+  SelectLogWindow();
 }

@@ -9,6 +9,8 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/windows.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -24,7 +26,7 @@ void WriteAt(int x, int y, const std::string& text) {
 
 void DrawParameterFrame() {
   const std::string bar(77, '\xCD');
-  TextColor(1);
+  TextColor(Colour::FormFrame);
   WriteAt(1, 1, "\xC9" + bar + "\xBB");
   for (int row = 2; row <= 20; ++row) {
     WriteAt(1, row, "\xBA");
@@ -33,15 +35,15 @@ void DrawParameterFrame() {
   WriteAt(1, 3, "\xCC" + bar + "\xB9");
   WriteAt(1, 21, "\xC8" + bar + "\xBC");
 
-  TextColor(11);
+  TextColor(Colour::FormTitle);
   WriteAt(12, 2, std::string("D O R O V E Z O  R U D  E Z  A Z O Z O D I  ver. ") + VersionText);
-  TextColor(15);
+  TextColor(Colour::FormLabel);
   WriteAt(5, 5, "C  A  L  L      :");
   WriteAt(5, 7, "MODE            :    SSB");
   WriteAt(5, 9, "OPERATOR        :");
   WriteAt(5, 11, "HOME ADRESS     :");
   WriteAt(5, 13, "PORTABLE ADRESS :");
-  TextColor(12);
+  TextColor(Colour::FormNote);
   WriteAt(5, 18, "FILE NAME  :  " + Entry.LogFileName + "  &  " + Entry.ParFileName);
 }
 
@@ -58,15 +60,15 @@ void DeriveOwnPrefix() {
 }  // namespace
 
 void ParameterScreen() {
-  SetWindow(1, 1, 80, 25);
-  TextBackground(0);
+  SetRegion(Region::Screen);
+  TextBackground(Colour::FormBackground);
   ClearWindow();
   DrawParameterFrame();
 
   uint8_t exit = 255;
   for (;;) {
     FlushKeyboard();
-    TextColor(7);
+    TextColor(Colour::FormText);
 
     for (;;) {
       EditLine(26, 5, 14, Params.StationCall, exit);

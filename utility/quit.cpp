@@ -6,6 +6,8 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/colours.h"
+#include "model/layout.h"
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
@@ -25,7 +27,8 @@ std::string ParFileBytes() {
 }  // namespace
 
 void QuitProgram() {
-  OpenWindow(18, 22, 45, 24, " QUIT ", 12, 14);
+  const Rect& d = Region::QuitDialog;
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, " QUIT ", Colour::QuitTitle, Colour::QuitFrame);
   ClearWindow();
   GotoXY(2, 1);
   WriteText("  Are you sure ?  (Y/N) ");
@@ -34,17 +37,16 @@ void QuitProgram() {
   CloseWindow();
 
   if (key != Ordinary('Y') && key != Ordinary('y') && key != Ordinary(Key::Enter)) {
-    TextBackground(2);
-    SetWindow(2, 7, 60, 17);
-    GotoXY(14, Entry.EntryRow);
+    SelectLogWindow();
+    GotoXY(LogCol::Call, Entry.EntryRow);
     WriteText(std::string(14, ' '));
-    GotoXY(14, Entry.EntryRow);
+    GotoXY(LogCol::Call, Entry.EntryRow);
     return;
   }
 
   RemoveTickHandler();
   NormVideo();
-  SetWindow(1, 1, 80, 25);
+  SetRegion(Region::Screen);
   ClearWindow();
   SaveContestFiles();
   throw ProgramExit{0, {}};

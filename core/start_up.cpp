@@ -1,0 +1,182 @@
+#include "core/start_up.h"
+
+#include <string>
+
+#include "console/files.h"
+#include "console/input.h"
+#include "console/program_end.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/windows.h"
+#include "core/log.h"
+#include "model/clock.h"
+#include "model/colours.h"
+#include "model/contest_files.h"
+#include "model/layout.h"
+#include "model/log_file.h"
+#include "model/params.h"
+#include "model/state.h"
+#include "scoring/multipliers.h"
+#include "scoring/prefix_table.h"
+#include "scoring/score_view.h"
+#include "scoring/station_db.h"
+#include "scoring/statistics.h"
+#include "utility/commands.h"
+#include "utility/contest_list.h"
+#include "utility/line_editor.h"
+#include "utility/log_view.h"
+#include "utility/message_line.h"
+#include "utility/parameter_screen.h"
+
+namespace {
+
+bool contestOpen = false;
+
+void ShowLoadProblems() {
+  if (Log.ignoredBytes != 0)
+    ShowMessageLine(20, ".LOG: " + std::to_string(Log.ignoredBytes) + " BYTES IGNORED");
+  if (Log.recordsLeftOut != 0)
+    ShowMessageLine(19, ".LOG: " + std::to_string(Log.recordsLeftOut) + " QSOS NOT LOADED");
+}
+
+const char TitleRow[] =
+    "NR\xCD\xCDUTC\xCD\xCD\xCD\xCD" "CALL\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD" "BAN\xCDRS\xCD\xCDRR\xCDNRR"
+    "\xCD\xCDP\xCD" "DXCC\xCD\xCD\xCD" "DISTR";
+
+void DrawTitleRow() {
+  GotoXY(TitleRowX, TitleRowY);
+  for (const char* c = TitleRow; *c; ++c) {
+    TextColor(*c == '\xCD' ? Colour::TitleRule : Colour::TitleLabel);
+    WriteChar(*c);
+  }
+}
+
+void AskContestName() {
+  WriteLine();
+  const int row = ListArchivedContests(5, 3, 73, 19, "*.PAR", Colour::ListTitle, Colour::ListFrame);
+  SetRegion(Region::Screen);
+  std::string name;
+  do {
+    GotoXY(5, row);
+    ClearToEndOfLine();
+    WriteText("Enter file name (max. 8 char) : ");
+    name = ReadLine(8);
+  } while (!IsValidContestName(name));
+  CloseWindow();
+  // Capitals, as the name on the command line: the contest's files are the
+  // same whichever case the operator types, as they were on a DOS disk.
+  Entry.ContestName = UpperCaseText(name);
+}
+
+// The station database, the log slots and the prefix table; the run ends
+// when the prefix table is missing.
+void LoadReferenceData() {
+  AllocateStationDb();
+  StationDb.StationDbCount = 0;
+  if (FileExists(StationDbFileName)) LoadStationDb();
+
+  Log.LogCapacity = MaxLogCapacity;
+  ClearWindow();
+  ResetScoring();
+  AllocateLog();
+
+  if (!FileExists(PrefixFileName)) {
+    const std::string line = std::string("File ") + PrefixFileName + " missing program aborted...";
+    WriteText(line);
+    WriteLine();
+    throw ProgramExit{0, line};
+  }
+  LoadPrefixTable();
+}
+
+// The contest's name from the command line or the prompt, and its files.
+void ChooseContest() {
+  if (Options.contestArg.empty())
+    AskContestName();
+  else
+    Entry.ContestName = Options.contestArg;
+  Entry.ParFileName = Entry.ContestName + ".PAR";
+  Entry.LogFileName = Entry.ContestName + ".LOG";
+  OpenContestFiles();
+  if (!FileExists(Entry.ParFileName)) ParameterScreen();
+}
+
+// The log frame, then the parameters and the log read into it.
+void OpenContest() {
+  SetRegion(Region::Screen);
+  NormVideo();
+  ClearWindow();
+  const Rect& f = Region::LogFrame;
+  DrawDoubleBox(f.x1, f.y1, f.x2, f.y2, Colour::LogFrame);
+  DrawTitleRow();
+
+  SelectLogWindow();
+  ClearWindow();
+  if (FileExists(Entry.ParFileName)) {
+    ReadParams();
+    if (FileExists(Entry.LogFileName)) {
+      LoadLog();
+      ShowLogTail();
+    }
+  }
+  contestOpen = true;
+}
+
+}  // namespace
+
+bool ContestOpen() { return contestOpen; }
+
+void DrawMainFrame() {
+  TextBackground(Colour::SideBackground);
+  SetRegion(Region::ClockBar);
+  ClearWindow();
+  WriteText(" TIME -");
+  SetRegion(Region::HelpHint);
+  ClearWindow();
+  WriteText("    Alt-H   HELP");
+  WriteLine();
+  WriteText("  pdlog for Linux");
+  TextBackground(Colour::HeaderBackground);
+  SetRegion(Region::Header);
+  ClearWindow();
+  DrawDoubleBox(5, 1, 54, 3, Colour::HeaderText);
+  GotoXY(8, 2);
+  TextColor(Colour::HeaderText);
+  WriteText(std::string("PORTUGAL DAY DX CONTEST (WW USERS) ver ") + VersionText);
+  GotoXY(5, 4);
+  WriteText("F I L E   :   " + UpperCaseText(Entry.ContestName));
+  GotoXY(5, 5);
+  WriteText("C A L L   :   " + Params.StationCall);
+  GotoXY(30, 4);
+  WriteText("CLASS   : SOMB SSB");
+  GotoXY(30, 5);
+  WriteText("DBASE   : ON");
+  GotoXY(46, 5);
+  WriteText(" \xDA\xC4MULTIP\xC4\xBF");
+}
+
+void StartUp() {
+  contestOpen = false;
+  SetRegion(Region::Screen);
+  NormVideo();
+  ClearWindow();
+  LoadReferenceData();
+
+  Log.CurrentQsoNr = 1;
+  Log.NewQsoNr = 1;
+  Entry.EntryRow = 1;
+  Entry.CurrentBand = 4;
+  ClearWindow();
+  ChooseContest();
+  OpenContest();
+
+  DrawMainFrame();
+  DrawStatsFrame();
+  DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  bool handled = false;
+  RunCallFieldCommand("HELP", handled);
+  CheckDupe("", "");
+  ShowLoadProblems();
+  SetClockDialog();
+  InstallTickHandler(ClockTick);
+}
