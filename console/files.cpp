@@ -115,12 +115,9 @@ int OpenForWriting(const std::string& path, int flags, const std::string& operat
 
 // The mode a new file gets: what the umask leaves of rw for everyone.
 mode_t NewFileMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
 }
 
 constexpr const char* TempMark = ".tmp-";
