@@ -617,6 +617,23 @@ TEST(ParseCommandLineTest, ContestNameIsCapitalisedCutAndChecked) {
   }
 }
 
+TEST(ParseCommandLineTest, ArgumentsQuotedInMessagesCannotSendTheTerminalAControl) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown;
+  } cases[] = {
+      {{"\x1b]0;x\x07"}, "invalid contest name '\\x1B]0;x\\x07'"},
+      {{"caf\xC3\xA9"}, "invalid contest name 'caf\\xC3\\xA9'"},
+      {{"--\x1b[2J"}, "unknown option --\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(c.args, out, err), 2);
+    EXPECT_NE(err.str().find(c.shown), std::string::npos) << err.str();
+    for (char ch : err.str()) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch <= 0x7E)) << err.str();
+  }
+}
+
 TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
   std::ostringstream out, err;
   EXPECT_EQ(ParseCommandLine({"--archive", "/mnt/usb", "pd"}, out, err), -1);
