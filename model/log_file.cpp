@@ -1,6 +1,7 @@
 #include "model/log_file.h"
 
 #include "console/files.h"
+#include "console/program_end.h"
 #include "model/state.h"
 
 namespace {
@@ -126,7 +127,16 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
                        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
   }
   const std::string journal = JournalFileName();
-  WriteFileDurably(journal, JournalBytes(records));
+  try {
+    WriteFileDurably(journal, JournalBytes(records));
+  } catch (const RuntimeFailure&) {
+    // Reported as not stored, so it must not be applied at the next start.
+    try {
+      RemoveFile(journal);
+    } catch (const RuntimeFailure&) {
+    }
+    throw;
+  }
   WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.

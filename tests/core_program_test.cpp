@@ -4,6 +4,11 @@
 // the end by a signal and a disk that fills up during the quit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
 
 #include <csignal>
 #include <cstdio>
@@ -16,7 +21,10 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/program.h"
+#include "model/contest_files.h"
+#include "model/params.h"
 #include "model/state.h"
+#include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
 #include "utility/contest_list.h"
@@ -532,6 +540,163 @@ TEST_F(ProgramRunTest, ASignalBeforeTheContestIsOpenWritesNothing) {
   }
 }
 
+TEST_F(ProgramRunTest, AHangUpDuringACorrectionKeepsTheQsoAsItWasStored) {
+  // Up onto a logged QSO and a correction begun; the terminal goes away.
+  struct Case {
+    const char* name;
+    uint16_t qso;
+    std::function<void(HeadlessBackend&)> keys;
+    int sig;
+  } cases[] = {
+      {"four Backspaces in CALL", 3,
+       [](HeadlessBackend& k) {
+         k.Ext(Key::Up);
+         for (int i = 0; i < 4; ++i) k.Press(Key::Backspace);
+       },
+       SIGHUP},
+      {"a new call typed, in RS", 2,
+       [](HeadlessBackend& k) {
+         k.Ext(Key::Up).Ext(Key::Up);
+         for (int i = 0; i < 4; ++i) k.Press(Key::Backspace);
+         k.Type("K9ZZ").Press(Key::Enter);
+       },
+       SIGTERM},
+      {"a time, a band and points changed", 1,
+       [](HeadlessBackend& k) {
+         k.Ext(Key::Up).Ext(Key::Up).Ext(Key::Up);
+         k.Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
+         k.Ext(Key::AltF1).Press(Key::CtrlP).Ext(Key::Down).Press(Key::Enter);
+       },
+       SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    WriteParFile("TEST", 9);
+    const std::string log = WriteLog(3);
+    PassStartUp();
+    c.keys(keys);
+    keys.Pause(100).Signal(c.sig);
+    EXPECT_EQ(RunRecorded(), 128 + c.sig);
+    EXPECT_EQ(ReadFile("TEST.LOG"), log) << "QSO " << c.qso << " changed";
+  }
+}
+
+TEST_F(ProgramRunTest, TheClockSetInOneRunStaysSetForTheNext) {
+  WriteParFile();
+  keys.Press(' ').Pause(10).Type("0930").Press(Key::Enter).Press(Key::Enter);
+  TypeQso("DL1ABC", "1");
+  QuitKeys();
+  ASSERT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(ReadFile("TEST.CLK"), std::to_string(-(2 * 3600 + 30 * 60)) + "\r\n");
+
+  // The system clock still says 12:00; the dialog at start-up shows the
+  // corrected time, and the next QSO is stamped with it.
+  ResetForNextRun();
+  keys.Press(' ');
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(Row(11, 46, 57), " TIME : 0930");
+  ResetForNextRun();
+  PassStartUp();
+  TypeQso("K1ABC", "2");
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  ASSERT_EQ(ReadLogFile().size(), 2u);
+  EXPECT_EQ(ReadLogFile()[1].UTC.view(), "0930");
+}
+
+TEST_F(ProgramRunTest, TheOperatingTimeReachesTheParEveryMinuteWithoutAQuit) {
+  WriteParFile("TEST", 100);
+  PassStartUp();
+  keys.Pause(125000).Type("D");  // then the run ends without a save (as a crash would)
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  const std::string par = ReadFile("TEST.PAR");
+  EXPECT_EQ(par, ParBytes(2 * TicksPerMinute));
+}
+
+TEST_F(ProgramRunTest, OperatingTimeNearTheCountersLimitStopsThere) {
+  WriteParFile("TEST", INT32_MAX - 50);
+  PassStartUp();
+  keys.Pause(10000);
+  QuitKeys();
+  EXPECT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(INT32_MAX));
+}
+
+TEST_F(ProgramRunTest, LoadedPointsAboveNineCountAsNine) {
+  WriteParFile();
+  std::string log = PreparedLogBytes(2);
+  log[61 + 60] = static_cast<char>(200);  // QSO 2's P, damaged
+  WriteFile("TEST.LOG", log);
+  PassStartUp();
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(Slot(2).P, 9);
+  EXPECT_EQ(Row(8, 45, 47), "9  ");  // the P column of QSO 2, no stale digits
+  EXPECT_EQ(Scoring.BandPoints[4], 3 + 9);
+}
+
+// A second copy on the same contest, while the first holds it (here another
+// process standing in for the first copy).
+class TwoCopiesTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    ASSERT_EQ(::pipe(release), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    first = ::fork();
+    if (first == 0) {
+      ReleaseContest();
+      LockContest("TEST");
+      [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
+      char c;
+      n = ::read(release[0], &c, 1);
+      ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  }
+  void TearDown() override {
+    [[maybe_unused]] ssize_t n = ::write(release[1], "x", 1);
+    ::waitpid(first, nullptr, 0);
+    for (int fd : {release[0], release[1], ready[0], ready[1]}) ::close(fd);
+    ProgramRunTest::TearDown();
+  }
+  int release[2] = {-1, -1}, ready[2] = {-1, -1};
+  pid_t first = -1;
+};
+
+TEST_F(TwoCopiesTest, TheSecondRefusesWithStatus75AndTouchesNothing) {
+  WriteParFile("TEST", 77);
+  const std::string log = WriteLog(4);
+  WriteFile("ZI_VUVU.DAT", "CT1ABC        LX\r\n");
+  WriteFile("TEST.CLK", "60\r\n");
+  const std::string message = "pdlog: contest TEST is open in another pdlog (process " +
+                              std::to_string(first) + "); end that one first\n";
+  // Named on the command line: refused before the terminal is taken.
+  TypeQso("DL9ZZZ", "9");
+  QuitKeys();
+  Options = RunOptions{};
+  Options.contestArg = "TEST";
+  RecordingBackend backend(keys, err);
+  EXPECT_EQ(RunProgram(backend, err), ContestInUseStatus);
+  Console.backend = &keys;
+  EXPECT_EQ(backend.begins, 0);
+  EXPECT_EQ(err.str(), message);
+
+  // Typed at the prompt: refused at once, the terminal given back first.
+  ResetForNextRun();
+  keys.Press(' ').Pause(10).Type("test").Press(Key::Enter);
+  TypeQso("DL9ZZZ", "9");
+  QuitKeys();
+  EXPECT_EQ(RunRecorded(""), ContestInUseStatus);
+  EXPECT_EQ(err.str(), message);
+
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(77));
+  EXPECT_EQ(ReadFile("TEST.LOG"), log);
+  EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "CT1ABC        LX\r\n");
+  EXPECT_EQ(ReadFile("TEST.CLK"), "60\r\n");
+  EXPECT_EQ(ReadFile("TEST.LCK"), std::to_string(first) + "\r\n");
+}
+
 // A file-size limit in place of a full disk, for the length of one run.
 class FullDiskTest : public ProgramRunTest {
  protected:
@@ -582,6 +747,33 @@ TEST_F(FullDiskTest, AFullDiskDuringTheQuitLeavesTheEarlierFilesWhole) {
     EXPECT_FALSE(Exists("TEST.LOG.tmp"));
     EXPECT_FALSE(Exists("TEST.PAR.tmp"));
   }
+}
+
+TEST_F(FullDiskTest, AFullDiskWhileLoggingLeavesNoPartOfTheRecord) {
+  // 16 records fit under the limit and 24 bytes of the 17th: they must not stay.
+  WriteParFile();
+  const std::string log = WriteLog(16);
+  PassStartUp();
+  TypeQso("K1ABC", "17");
+  EXPECT_EQ(RunWithLimit(1000), 101);
+  EXPECT_EQ(err.str(), "pdlog: runtime error 101 at write: TEST.LOG: File too large\n");
+  EXPECT_EQ(ReadFile("TEST.LOG"), log);
+}
+
+TEST_F(FullDiskTest, AFullDiskWhileArchivingLeavesTheRunGoing) {
+  WriteParFile();
+  WriteLog(16);
+  fs::create_directory("ARCH");
+  PassStartUp();
+  keys.Press(Key::CtrlEnter);
+  rlimit small = saved;
+  small.rlim_cur = 500;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = RunRecorded("TEST", "ARCH");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(status, ScriptEndedStatus);  // still running after the failed copy
+  EXPECT_EQ(Row(19, 14, 44), "     ARCHIVE WRITE FAILED    ! ");
+  EXPECT_TRUE(fs::is_empty("ARCH"));
 }
 
 // --- the command line -------------------------------------------------------
