@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <set>
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -774,6 +778,203 @@ TEST_F(FullDiskTest, AFullDiskWhileArchivingLeavesTheRunGoing) {
   EXPECT_EQ(status, ScriptEndedStatus);  // still running after the failed copy
   EXPECT_EQ(Row(19, 14, 44), "     ARCHIVE WRITE FAILED    ! ");
   EXPECT_TRUE(fs::is_empty("ARCH"));
+}
+
+// --- a failing write at every point of a whole contest -----------------------
+
+// The whole contest: the parameter screen, the clock set, five QSOs (two
+// teach the station database), a minute of operating time, a sixth QSO, an
+// edit that moves a multiplier from QSO 3 to QSO 6, the archive copy, the
+// quit. Every write, fsync and rename of it is made to fail in turn.
+class FaultSweepTest : public ProgramRunTest {
+ protected:
+  static constexpr const char* InitialDb = "CT1OLD        LX\r\n";
+
+  void Contest(bool withEdit) {
+    keys.Press(' ').Pause(10);
+    keys.Type("dl1abc").Press(Key::Enter).Type("hans").Press(Key::Enter);
+    keys.Type("berlin").Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlEnter);
+    keys.Type("1000").Press(Key::Enter).Press(Key::Enter);
+    TypeQso("F5ABC", "1");
+    TypeQso("CT1ABC", "LX");
+    TypeQso("K1ABC", "2");
+    TypeQso("CT1XYZ", "PT");
+    TypeQso("G4ABC", "3");
+    keys.Pause(61000);
+    TypeQso("W1AW", "4");
+    if (!withEdit) return;
+    for (int i = 0; i < 4; ++i) keys.Ext(Key::Up);
+    for (int i = 0; i < 5; ++i) keys.Press(Key::Backspace);
+    keys.Type("F6XYZ").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Press(Key::Enter);
+    for (int i = 0; i < 3; ++i) keys.Ext(Key::Down);  // from QSO 4 back to the new line
+    keys.Press(Key::CtrlEnter);
+    QuitKeys();
+  }
+  void FreshDirectory() {
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().filename() != "PFXWRLD.DAT") fs::remove_all(e.path());
+    if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    WriteFile("ZI_VUVU.DAT", InitialDb);
+    fs::create_directory("ARCH");
+  }
+  struct Outcome {
+    int status;
+    std::string report;
+    bool restoredFirst;
+    bool archiveFailureShown;
+  };
+  Outcome RunContest(long failAt, bool withEdit = true, const std::string& trace = "") {
+    ResetForNextRun();
+    FreshDirectory();
+    Contest(withEdit);
+    Options = RunOptions{};
+    Options.contestArg = "TEST";
+    Options.archiveDir = "ARCH";
+    struct Watching : RecordingBackend {
+      using RecordingBackend::RecordingBackend;
+      bool TakeKey(PcKey& key) override {
+        if (ScreenRowText(19).find("ARCHIVE WRITE FAILED") != std::string::npos) archiveFailed = true;
+        return RecordingBackend::TakeKey(key);
+      }
+      bool archiveFailed = false;
+    } backend(keys, err);
+    FileFaults = FileFaultState{};
+    FileFaults.failAt = failAt;
+    FileFaults.tracePath = trace;
+    const int status = RunProgram(backend, err);
+    FileFaults.failAt = 0;
+    FileFaults.tracePath.clear();
+    Console.backend = &keys;
+    return {status, err.str(), backend.ends >= 1 && backend.errAtEnd.empty(), backend.archiveFailed};
+  }
+  static std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+      const size_t end = bytes.find("\r\n", at);
+      if (end == std::string::npos) return {"(a line without CR LF)"};
+      lines.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  static bool HasTemporary(const std::string& d) {
+    for (const auto& e : fs::directory_iterator(d))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCleanly) {
+  // The contest without a fault, its file operations listed; and the log as
+  // it was before the edit.
+  ASSERT_EQ(RunContest(0, false).status, ScriptEndedStatus);
+  const std::string logBefore = ReadFile("TEST.LOG");
+  const std::string tracePath = dir + "/../" + fs::path(dir).filename().string() + ".trace";
+  ASSERT_EQ(RunContest(0, true, tracePath).status, 0);
+  const std::string logAfter = ReadFile("TEST.LOG");
+  ASSERT_EQ(logBefore.size(), 6u * QsoRecordSize);
+  ASSERT_EQ(logAfter.size(), logBefore.size());
+  // The edit changed QSO 3 and, through the multiplier, QSO 6.
+  ASSERT_NE(logBefore.substr(2 * 61, 61), logAfter.substr(2 * 61, 61));
+  ASSERT_NE(logBefore.substr(5 * 61, 61), logAfter.substr(5 * 61, 61));
+  std::vector<std::string> ops;
+  {
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);) ops.push_back(line);
+  }
+  if (std::getenv("PDLOG_SHOW_SWEEP"))
+    for (const std::string& op : ops) std::cout << op << "\n";
+  fs::remove(tracePath);
+  const long total = static_cast<long>(ops.size());
+  ASSERT_GT(total, 40);
+  // The op at which the n-th QSO was stored (its append's fsync).
+  std::vector<long> stored;
+  for (long i = 0; i < total && stored.size() < 6; ++i)
+    if (ops[i].ends_with(" fsync TEST.LOG")) stored.push_back(i + 1);
+  ASSERT_EQ(stored.size(), 6u);
+  const std::set<std::string> dbLines = {"CT1OLD        LX", "CT1ABC        LX", "CT1XYZ        PT"};
+
+  int damaged = 0, archiveMessages = 0, reports = 0;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("failing operation " + ops[n - 1]);
+    const Outcome o = RunContest(n);
+    auto failures = [] {
+      return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    };
+    const int failuresBefore = failures();
+    EXPECT_TRUE(o.restoredFirst);
+    if (o.status == 0) {
+      // Only a copy to the archive may fail and leave the run going.
+      EXPECT_TRUE(o.archiveFailureShown);
+      EXPECT_NE(ops[n - 1].find("ARCH"), std::string::npos);
+      EXPECT_EQ(o.report, "");
+      ++archiveMessages;
+    } else {
+      EXPECT_EQ(o.status, RtError::DiskWrite);
+      EXPECT_EQ(o.report.rfind("pdlog: runtime error 101 at ", 0), 0u) << o.report;
+      ++reports;
+    }
+    EXPECT_FALSE(HasTemporary(".") || HasTemporary("ARCH"));
+
+    const std::string log = Exists("TEST.LOG") ? ReadFile("TEST.LOG") : "";
+    EXPECT_EQ(log.size() % QsoRecordSize, 0u);
+    size_t required = 0;
+    for (long at : stored) required += at < n;
+    EXPECT_GE(log.size() / QsoRecordSize, required) << "a QSO that was stored is gone";
+    // Each record as stored or as edited; a record caught halfway by the
+    // failure is allowed only while the journal that mends it is there.
+    auto expectWholeRecords = [&](const std::string& bytes) {
+      for (size_t r = 0; r * 61 < bytes.size(); ++r) {
+        const std::string rec = bytes.substr(r * 61, 61);
+        EXPECT_TRUE(rec == logBefore.substr(r * 61, 61) || rec == logAfter.substr(r * 61, 61))
+            << "record " << r + 1 << " is neither the stored one nor the edited one";
+      }
+    };
+    if (!Exists("TEST.JNL")) expectWholeRecords(log);
+    if (Exists("TEST.PAR")) {
+      const std::vector<std::string> par = Lines(ReadFile("TEST.PAR"));
+      EXPECT_EQ(par.size(), 6u);
+      if (!par.empty()) {
+        EXPECT_EQ(par[0], "DL1ABC");
+      }
+    }
+    const std::vector<std::string> db = Lines(ReadFile("ZI_VUVU.DAT"));
+    EXPECT_FALSE(db.empty());
+    if (!db.empty()) {
+      EXPECT_EQ(db[0], "CT1OLD        LX");
+    }
+    for (const std::string& line : db) EXPECT_TRUE(dbLines.count(line)) << line;
+    if (Exists("ARCH/TEST.LOG")) {
+      EXPECT_EQ(ReadFile("ARCH/TEST.LOG"), logAfter);
+    }
+    if (Exists("ARCH/TEST.PAR")) {
+      EXPECT_EQ(Lines(ReadFile("ARCH/TEST.PAR")).size(), 6u);
+    }
+
+    // The next start loads it all, the edit whole or not at all.
+    if (Exists("TEST.PAR")) {
+      ResetForNextRun();
+      PassStartUp();
+      QuitKeys();
+      EXPECT_EQ(RunRecorded(), 0) << err.str();
+      const std::string resumed = ReadFile("TEST.LOG");
+      EXPECT_EQ(resumed.size(), log.size());
+      expectWholeRecords(resumed);
+      if (resumed.size() == logAfter.size()) {
+        const bool edited = resumed.substr(2 * 61, 61) == logAfter.substr(2 * 61, 61);
+        EXPECT_EQ(resumed.substr(5 * 61, 61),
+                  edited ? logAfter.substr(5 * 61, 61) : logBefore.substr(5 * 61, 61))
+            << "the edit reached the disk halfway";
+      }
+      EXPECT_FALSE(Exists("TEST.JNL"));
+      EXPECT_FALSE(HasTemporary("."));
+    }
+    if (failures() != failuresBefore) ++damaged;
+  }
+  std::cout << "fault sweep: " << total << " failing operations, " << reports
+            << " ended with the run-time error report, " << archiveMessages
+            << " with the archive message; runs with a damaged file: " << damaged << "\n";
 }
 
 // --- the command line -------------------------------------------------------
