@@ -25,6 +25,7 @@ struct HeadlessBackend : Backend {
   int64_t utcEpochSeconds = 1781438400;  // 2026-06-14 12:00:00 UTC at virtual time 0
   std::deque<Event> events;
   int presents = 0;
+  int bells = 0;
 
   // Script building, in order.
   HeadlessBackend& Type(std::string_view text);  // ordinary characters
@@ -41,4 +42,5 @@ struct HeadlessBackend : Backend {
   int TakeSignal() override;
   bool InputExhausted() override { return events.empty(); }
   void Present(const ConsoleState&) override { ++presents; }
+  void Bell() override { ++bells; }
 };

@@ -46,6 +46,10 @@ void PresentScreen() {
   if (Console.backend) Be().Present(Console);
 }
 
+void RingBell() {
+  if (Console.backend && !Console.bellOff) Be().Bell();
+}
+
 PcKey GetKey() {
   if (Console.scanPending) {
     Console.scanPending = false;
@@ -90,7 +94,11 @@ bool KeyPressed() {
   return false;
 }
 
-std::string ReadLine(int capacity) {
+namespace {
+
+// ReadLine; with giveUp, Escape on an empty line ends it and sets gaveUp.
+std::string ReadLineUntil(int capacity, bool giveUp, bool& gaveUp) {
+  gaveUp = false;
   std::string line;
   // Where each character was echoed: a line may wrap at the window's edge (or
   // scroll it at the last cell), and erasing must find the characters again.
@@ -114,6 +122,10 @@ std::string ReadLine(int capacity) {
     if (key.ch == Key::Backspace) {
       if (!line.empty()) eraseLast();
     } else if (key.ch == Key::Escape) {
+      if (giveUp && line.empty()) {
+        gaveUp = true;
+        return line;
+      }
       while (!line.empty()) eraseLast();
     } else if (key.ch >= 0x20 && static_cast<int>(line.size()) < capacity) {
       const Place at{WhereX(), WhereY()};
@@ -127,6 +139,19 @@ std::string ReadLine(int capacity) {
   }
   WriteLine();
   return line;
+}
+
+}  // namespace
+
+std::string ReadLine(int capacity) {
+  bool gaveUp = false;
+  return ReadLineUntil(capacity, false, gaveUp);
+}
+
+bool ReadLineOrGiveUp(int capacity, std::string& line) {
+  bool gaveUp = false;
+  line = ReadLineUntil(capacity, true, gaveUp);
+  return !gaveUp;
 }
 
 bool ReadNumber(uint16_t& value) {
@@ -155,6 +180,18 @@ void WaitMilliseconds(int ms) {
     int64_t left = until - Be().MonotonicMicros();
     if (left <= 0) return;
     int64_t step = MicrosToNextTick();
+    Be().WaitForInput(step < left ? step : left);
+  }
+}
+
+bool WaitMillisecondsOrKey(int ms) {
+  int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
+  for (;;) {
+    if (KeyPressed()) return true;  // runs the due ticks and mirrors the screen
+    int64_t left = until - Be().MonotonicMicros();
+    if (left <= 0) return false;
+    int64_t step = MicrosToNextTick();
+    if (step > 50000) step = 50000;
     Be().WaitForInput(step < left ? step : left);
   }
 }

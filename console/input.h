@@ -24,10 +24,15 @@ bool KeyPressed();
 // Line input with echo at the cursor: printable characters up to capacity,
 // Backspace erases, Escape erases the line, Enter ends it.
 std::string ReadLine(int capacity);
+// The same, but Escape on an empty line gives up: false, and line empty.
+bool ReadLineOrGiveUp(int capacity, std::string& line);
 // The same, read as an unsigned 16-bit number; false for input that is not one.
 bool ReadNumber(uint16_t& value);
 
 void WaitMilliseconds(int ms);
+// The same wait, ended early when a key is waiting; the key stays to be read.
+// True when a key ended it.
+bool WaitMillisecondsOrKey(int ms);
 
 // The timer-tick hook: handler runs once per due tick from now on.
 void InstallTickHandler(void (*handler)());
@@ -37,3 +42,5 @@ void PumpTicks();
 
 // Mirror the virtual screen to the backend now.
 void PresentScreen();
+// Ring the terminal's bell once (a refused input), unless the bell is off.
+void RingBell();

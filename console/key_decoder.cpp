@@ -80,13 +80,15 @@ constexpr PcScans PcScanTable[] = {
 enum class Mod { Plain, Shift, Ctrl, Alt, Other };
 
 // The xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8), with an
-// ESC prefix counting as Alt. Combinations have no PC code of their own.
-Mod ModOf(int param, bool altPrefix) {
+// ESC prefix counting as Alt. Combinations have no PC code of their own,
+// except that shiftFolds lets Shift add nothing to Ctrl or Alt (a letter).
+Mod ModOf(int param, bool altPrefix, bool shiftFolds = false) {
   int bits = param > 1 ? (param - 1) & ~0xC0 : 0;  // kitty adds Caps Lock 64, Num Lock 128
   if (altPrefix) {
     if (bits & 2) return Mod::Other;
     bits |= 2;
   }
+  if (shiftFolds && (bits & 6) != 0) bits &= ~1;
   switch (bits) {
     case 0: return Mod::Plain;
     case 1: return Mod::Shift;
@@ -128,15 +130,21 @@ Outcome Swallow(size_t used) { return Outcome{used, false, {}, false, false}; }
 Outcome Give(size_t used, PcKey key) { return Outcome{used, true, key, false, false}; }
 
 // A key sent as its character code with a modifier (CSI code;mod u from
-// kitty, foot, alacritty, WezTerm; CSI 27;mod;code ~ from xterm's
-// modifyOtherKeys). Ctrl-Enter is the one that matters here.
+// kitty, foot, alacritty, WezTerm and tmux; CSI 27;mod;code ~ from xterm's
+// modifyOtherKeys and tmux). Ctrl-Enter is the one that matters here, but
+// once pdlog asks for these modes the Ctrl and Alt letters come this way too,
+// and with Shift held as the PC takes them: Ctrl-Shift-P is Ctrl-P, Alt-Shift-X
+// is Alt-X.
 Outcome CharacterKey(size_t used, int code, int modParam, bool altPrefix) {
-  const Mod mod = ModOf(modParam, altPrefix);
+  const bool alnum = code >= 0 && code < 0x80 &&
+                     (IsLetter(static_cast<uint8_t>(code)) || IsDigit(static_cast<uint8_t>(code)));
+  const Mod mod = ModOf(modParam, altPrefix, alnum);
   switch (mod) {
     case Mod::Plain:
     case Mod::Shift:
       if (code == '\r') return Give(used, Ordinary(Key::Enter));
-      if (code == '\t') return Give(used, Ordinary(Key::Tab));
+      // Shift-Tab is a key of its own on the PC, one pdlog does not use.
+      if (code == '\t') return mod == Mod::Shift ? Swallow(used) : Give(used, Ordinary(Key::Tab));
       if (code == Esc) return Give(used, Ordinary(Key::Escape));
       if (code == 0x7F || code == 0x08) return Give(used, Ordinary(Key::Backspace));
       if (code >= 0x20 && code <= 0x7E) {
@@ -150,8 +158,7 @@ Outcome CharacterKey(size_t used, int code, int modParam, bool altPrefix) {
         return Give(used, Ordinary(static_cast<uint8_t>(code & 0x1F)));
       return Swallow(used);
     case Mod::Alt:
-      if (code < 0x80 && (IsLetter(static_cast<uint8_t>(code)) || IsDigit(static_cast<uint8_t>(code))))
-        return Give(used, Extended(AltScan(static_cast<uint8_t>(code))));
+      if (alnum) return Give(used, Extended(AltScan(static_cast<uint8_t>(code))));
       return Swallow(used);
     case Mod::Other: break;
   }

@@ -60,6 +60,7 @@ struct ConsoleState {
   void (*signalHandler)(int) = nullptr;
 
   Backend* backend = nullptr;
+  bool bellOff = false;  // RingBell does nothing (--quiet)
 };
 
 extern ConsoleState Console;

@@ -86,6 +86,18 @@ constexpr short PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // DECSCUSR cursor styles.
 constexpr int SteadyBlock = 2, SteadyUnderline = 4, BlinkingBar = 5;
 
+// Ctrl+Enter reaches a program as a key of its own only where the terminal is
+// asked for it: xterm's modifyOtherKeys at level 2 (xterm, tmux with
+// extended-keys on) and the CSI-u keyboard protocol's first level,
+// "disambiguate" (kitty, foot, WezTerm, Alacritty). Terminals ignore the
+// request they do not know; the Linux console knows neither and gets none.
+// Given back in the opposite order: the CSI-u level is popped, modifyOtherKeys
+// reset to the terminal's own setting. The key decoder reads both forms.
+constexpr char KeyModesOn[] = "\033[>4;2m\033[>1u";
+constexpr char KeyModesOff[] = "\033[<u\033[>4m";
+
+void SendNow(const char* seq);
+
 int64_t NowMicros() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -115,6 +127,7 @@ class CursesBackend : public Backend {
   int64_t MonotonicMicros() override { return NowMicros(); }
   int64_t SystemUtcSeconds() override { return static_cast<int64_t>(time(nullptr)); }
   int TakeSignal() override;
+  void Bell() override { bellPending_ = active_; }
 
  private:
   void SetUpColours();
@@ -128,6 +141,7 @@ class CursesBackend : public Backend {
   void ShowSizeNotice();
   void ReadInput();
   void HangUp();
+  void RingPendingBell();
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;
@@ -140,6 +154,8 @@ class CursesBackend : public Backend {
   bool cursorKnown_ = false;
   CursorShape cursor_ = CursorShape::Overwrite;
   bool hungUp_ = false;
+  bool keyModesAsked_ = false;
+  bool bellPending_ = false;
   const ConsoleState* last_ = nullptr;  // what to redraw on a resize during a wait
 
   struct SavedAction {
@@ -206,14 +222,21 @@ void CursesBackend::Begin() {
   hungUp_ = false;
   keys_ = KeyDecoder{};
   erase();
+  // After newterm has switched to the alternate screen: the CSI-u level is
+  // kept per screen, and must be pushed on the one it is popped from.
+  keyModesAsked_ = !linuxConsole_;
+  if (keyModesAsked_) SendNow(KeyModesOn);
 }
 
 void CursesBackend::End() {
   if (!active_) return;
   active_ = false;
+  bellPending_ = false;
   curs_set(1);
   SendCursorStyle(0, 0);  // the terminal's own cursor again
   RemoveCrashHandlers();
+  if (keyModesAsked_) SendNow(KeyModesOff);  // still on the alternate screen
+  keyModesAsked_ = false;
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -272,8 +295,10 @@ void CursesBackend::RestoreSignals() {
 
 void CursesBackend::InstallCrashHandlers() {
   Crash.sequenceLength = 0;
-  for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
-    const char* seq = Capability(name);
+  // The key modes asked for at the start are popped while still on the
+  // alternate screen, as End does.
+  const char* keyModesOff = linuxConsole_ ? nullptr : KeyModesOff;
+  for (const char* seq : {keyModesOff, Capability("sgr0"), Capability("cnorm"), Capability("rmcup")}) {
     const size_t n = seq ? std::strlen(seq) : 0;
     if (n == 0 || Crash.sequenceLength + n > sizeof Crash.sequence) continue;
     std::memcpy(Crash.sequence + Crash.sequenceLength, seq, n);
@@ -397,6 +422,7 @@ void CursesBackend::Present(const ConsoleState& state) {
   if (LINES < ScreenRows || COLS < ScreenCols) {
     if (!tooSmall_ || repaint) ShowSizeNotice();
     tooSmall_ = true;
+    RingPendingBell();
     return;
   }
   if (tooSmall_ || repaint) {
@@ -422,6 +448,15 @@ void CursesBackend::Present(const ConsoleState& state) {
   ShowCursor(state.cursorShape);
   move(row - 1, col - 1);
   refresh();
+  RingPendingBell();
+}
+
+// The bell goes out with the screen it belongs to; refusals between two
+// screens ring it once, not in a burst.
+void CursesBackend::RingPendingBell() {
+  if (!bellPending_) return;
+  bellPending_ = false;
+  beep();
 }
 
 void CursesBackend::HangUp() {

@@ -37,8 +37,9 @@ void ChangeBand(uint8_t scan) {
 
 void ChangePoints(uint16_t n) {
   QsoRecord& qso = Slot(n);
-  // A damaged BAND (index 0) counts on no band.
-  const uint8_t band = BandIndexOf(qso.BAND.view());
+  // The tally that counts the QSO now: a band changed on the line but not
+  // yet finished is not it. A damaged BAND (index 0) counts on no band.
+  const uint8_t band = CountedBandOf(n);
   SetPointsCursor();
   for (;;) {
     GotoXY(LogCol::P, Entry.EntryRow);

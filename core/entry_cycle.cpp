@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/input.h"
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/field_editor.h"
@@ -20,6 +21,8 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/commands.h"
+#include "utility/district_lists.h"
+#include "utility/log_view.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
 
@@ -104,6 +107,7 @@ Step CallStep(Cycle& cycle) {
     case Exit::Back:
     case Exit::Jump: return Step::AcceptCall;
     case Exit::Quit: QuitProgram(); return Step::Call;
+    case Exit::PartialCheck: PartialCallCheck(Line().CALL.view()); return Step::Call;
     default: return Step::Call;  // the line may now be another one
   }
 }
@@ -205,6 +209,7 @@ Step CheckNrrStep(Cycle&) {
   }
   if (!IsDistrictAbbrev(nrr)) {
     line.NRR.clear();
+    RingBell();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
   if (IsNewDistrictOnBand(Log.CurrentQsoNr, line.NRR.view(), true) && OnNewLine())
@@ -222,6 +227,15 @@ void LearnStation(const QsoRecord& line) {
   for (std::string& c : StationDb.StationDbCandidates) c.clear();
 }
 
+// The rows of the page, other than the entry row, whose QSO the rebuild changed.
+void RedrawOtherRows(const std::vector<uint16_t>& changed) {
+  const int first = Log.CurrentQsoNr - Entry.EntryRow + 1;  // the QSO on row 1
+  for (uint16_t k : changed) {
+    const int row = k - first + 1;
+    if (k != Log.CurrentQsoNr && row >= 1 && row <= LogPageRows) DrawLogLine(k, row);
+  }
+}
+
 Step FinishStep(Cycle&) {
   QsoRecord& line = Line();
   const bool wasNew = OnNewLine();
@@ -234,6 +248,7 @@ Step FinishStep(Cycle&) {
     line.DATE = QsoDateText();
     line.BAND = BandText[Entry.CurrentBand];
     Scoring.BandPoints[Entry.CurrentBand] += line.P;
+    SetCountedBand(Log.CurrentQsoNr, Entry.CurrentBand);
     WriteAt(LogCol::Utc, line.UTC.view(), false);
   }
   GotoXY(LogCol::Dxcc, row);
@@ -246,7 +261,7 @@ Step FinishStep(Cycle&) {
       WriteText("      ");
   } else {
     before = LoggedRecordBytes();
-    RecomputeScoring(Log.CurrentQsoNr);
+    RedrawOtherRows(RecomputeScoring(Log.CurrentQsoNr));
   }
   GotoXY(LogCol::P, row);
   WriteNumber(line.P);
@@ -262,6 +277,10 @@ Step FinishStep(Cycle&) {
   if (Log.CurrentQsoNr > Log.NewQsoNr) Log.NewQsoNr = Log.CurrentQsoNr;
   Entry.EntryRow = static_cast<uint8_t>(Entry.EntryRow < LogPageRows - 1 ? Entry.EntryRow + 1
                                                                           : LogPageRows);
+  // The line end on the last row scrolled the window: the row the entry line
+  // moved to is empty, and the call step draws only some of a logged QSO's
+  // fields.
+  if (row == LogPageRows && OnLoggedLine()) DrawLogLine(Log.CurrentQsoNr, LogPageRows);
   Entry.DupeFlag = false;
   return Step::Call;
 }

@@ -12,10 +12,17 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/multipliers.h"
+#include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
+#include "utility/district_lists.h"
+#include "utility/find.h"
+#include "utility/help.h"
 #include "utility/line_editor.h"
 #include "utility/log_view.h"
+#include "utility/notebook.h"
 #include "utility/quit.h"
+#include "utility/screen_saver.h"
 
 namespace {
 
@@ -57,8 +64,42 @@ std::optional<Exit> Reopening() {
   return Exit::Reopen;
 }
 
+// An operation after which editing goes on.
+template <void (*Operation)()>
+std::optional<Exit> Continuing() {
+  Operation();
+  return std::nullopt;
+}
+
+template <Exit Leave>
+std::optional<Exit> Leaving() {
+  return Leave;
+}
+
+std::optional<Exit> HelpThenBack() {
+  ShowHelp();
+  TextBackground(Colour::LogBackground);
+  return Exit::Back;
+}
+
+// Operating time does not count while the screen is dark.
+std::optional<Exit> ScreenSaverKey() {
+  Clock.ClockCounting = false;
+  RunScreenSaver(ScreenSaverBanner());
+  Clock.ClockCounting = true;
+  TextBackground(Colour::LogBackground);
+  TextColor(Colour::LogText);
+  return std::nullopt;
+}
+
 void DupeCheckOfTheCallTyped() {
   QsoRecord& line = Slot(Log.CurrentQsoNr);
+  // The dupe window marks the bands the country still counts on: those of
+  // this call, not of the last call accepted. The line itself is not changed.
+  std::string dxcc;
+  uint8_t points = 0;
+  LookupCountry(line.CALL.view(), dxcc, points);
+  CheckNeededBands(dxcc);
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
 }
 
@@ -89,6 +130,12 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::AltB), Reopening<JumpToFirst>},
     {Extended(Key::AltE), Reopening<JumpToLast>},
     {Extended(Key::Alt1), Reopening<JumpToQso>},
+    {Extended(Key::AltP), Leaving<Exit::PartialCheck>},
+    {Extended(Key::AltN), Reopening<OpenNotebook>},
+    {Ordinary(Key::CtrlN), Continuing<SaveNotebook>},
+    {Extended(Key::AltH), HelpThenBack},
+    {Extended(Key::AltS), Reopening<FindInLog>},
+    {Extended(Key::AltM), ScreenSaverKey},
     // The band keys, and the Ctrl keys that ChangeBand takes like them.
     {Extended(Key::AltF1), BandKey<Key::AltF1>},
     {Extended(Key::AltF2), BandKey<Key::AltF2>},
@@ -152,7 +199,10 @@ struct FieldEdit {
     std::string t = text();
     const bool room = kind == FieldKind::Call ? static_cast<int>(t.size()) < capacity
                                               : Editor.FieldCursor <= capacity;
-    if (!room) return;
+    if (!room) {
+      if (kind == FieldKind::Call) RingBell();  // a call cut short unnoticed would be logged
+      return;
+    }
     if (kind == FieldKind::Call) {
       Editor.CallChanged = true;
       if (ch == '-') ch = '/';
@@ -286,7 +336,11 @@ struct FieldEdit {
         else if (kind == FieldKind::Call)
           exit = RunCallHotKey(key);
       }
-      if (kind == FieldKind::Call) Editor.CallChanged = false;
+      if (kind == FieldKind::Call) {
+        const std::string call = text();
+        if (Editor.CallChanged && Log.NewQsoNr > 1 && call.size() > 1) LivePartialList(call);
+        Editor.CallChanged = false;
+      }
       if (exit) return *exit;
     }
   }

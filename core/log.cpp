@@ -25,8 +25,14 @@ void LoadLog() {
     if (qso.P > 9) qso.P = 9;
     const uint8_t band = BandIndexOf(qso.BAND.view());
     if (band != 0) Entry.CurrentBand = band;
+    SetCountedBand(k, band);
     if (!IsNewDxccOnBand(k, qso.DXCC.view(), true)) qso.DXCC.clear();
-    if (!IsSerialNumber(qso.NRR.view())) RegisterDistrict(k, qso.NRR.view());
+    // A serial number is no district: its DIST goes, as at every rebuild, or
+    // a stale district would show until the first edit.
+    if (IsSerialNumber(qso.NRR.view()))
+      qso.DIST.clear();
+    else
+      RegisterDistrict(k, qso.NRR.view());
     if (band != 0) {
       Scoring.BandQsoCount[band] += 1;
       Scoring.BandPoints[band] += qso.P;

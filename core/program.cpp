@@ -5,6 +5,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/entry_cycle.h"
+#include "core/report_file.h"
 #include "core/reset.h"
 #include "core/start_up.h"
 #include "model/contest_files.h"
@@ -18,7 +19,8 @@
 namespace {
 
 const char Usage[] =
-    "usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n"
+    "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
+    "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
     "Full-screen logger for the Portugal Day DX Contest (WW users, SOMB SSB).\n"
@@ -26,6 +28,8 @@ const char Usage[] =
     "contest's files (CONTEST.LOG, CONTEST.PAR, ...); without it the known contests\n"
     "are listed and a name is asked for.\n"
     "  --archive DIR   Ctrl-Enter copies the .LOG and .PAR files into DIR\n"
+    "  --quiet         no bell when an entry is refused\n"
+    "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
     "  Enter               accept the field          Tab / Space   back / jump field\n"
@@ -37,9 +41,12 @@ const char Usage[] =
     "  Alt-F1, Alt-F2      band up / down            Ctrl-P        points of a logged QSO\n"
     "  Alt-F8, Alt-W, F11  wipe the new QSO          Alt-T         set the clock\n"
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
-    "Alt-letter can be typed as Escape followed by the letter.\n"
-    "Command words in the CALL field: QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG\n"
-    "DBASE LOG/RES MEM\n";
+    "  Alt-P               partial call check        Alt-S         find in the log\n"
+    "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
+    "  Alt-M               screen saver\n"
+    "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
+    "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
+    "PRINTLOG DBASE LOG/RES MEM\n";
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
@@ -53,6 +60,13 @@ void OnSignal(int sig) {
                                    (ContestOpen() ? ", contest files saved" : "")};
 }
 
+int RefuseContestName(const std::string& given, std::ostream& err) {
+  err << "pdlog: invalid contest name '" << PrintableText(given)
+      << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
+         "punctuation)\n";
+  return 2;
+}
+
 }  // namespace
 
 int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -63,9 +77,22 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       out << Usage;
       return 0;
     }
+    if (a == "--quiet") {
+      Options.quiet = true;
+      continue;
+    }
     if (a == "--version") {
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
       return 0;
+    }
+    if (a == "--report") {
+      if (i + 1 >= args.size()) {
+        err << "pdlog: --report needs a contest name\n" << Usage;
+        return 2;
+      }
+      const std::string name = UpperCaseText(args[i + 1]).substr(0, 8);
+      if (!IsValidContestName(name)) return RefuseContestName(args[i + 1], err);
+      return WriteContestReport(name, out, err);
     }
     if (a == "--archive" || a == "--make-prefix-table") {
       if (i + 1 >= args.size()) {
@@ -85,12 +112,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       return 2;
     }
     std::string name = UpperCaseText(a).substr(0, 8);
-    if (!IsValidContestName(name)) {
-      err << "pdlog: invalid contest name '" << PrintableText(a)
-          << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
-             "punctuation)\n";
-      return 2;
-    }
+    if (!IsValidContestName(name)) return RefuseContestName(a, err);
     Options.contestArg = name;
   }
   return -1;
@@ -101,6 +123,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Console.backend = &backend;
   ResetProgramState();
   Options = options;
+  Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
 
   std::string report;

@@ -1,11 +1,14 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "export/printed_log.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "utility/line_editor.h"
+#include "utility/notebook.h"
+#include "utility/screen_saver.h"
 #include "core/reset.h"
 
 void ResetProgramState() {
@@ -16,5 +19,8 @@ void ResetProgramState() {
   ResetScoring();
   ResetStats();
   ResetStationDb();
+  ResetPrintDialog();
   ResetLineEditor();
+  ResetNotebook();
+  ResetScreenSaver();
 }

@@ -26,6 +26,7 @@
 #include "utility/line_editor.h"
 #include "utility/log_view.h"
 #include "utility/message_line.h"
+#include "utility/notebook.h"
 #include "utility/parameter_screen.h"
 
 namespace {
@@ -60,7 +61,8 @@ void AskContestName() {
     GotoXY(5, row);
     ClearToEndOfLine();
     WriteText("Enter file name (max. 8 char) : ");
-    name = ReadLine(8);
+    // Escape on the empty prompt is the way out: nothing has been written yet.
+    if (!ReadLineOrGiveUp(8, name)) throw ProgramExit{0, {}};
   } while (!IsValidContestName(name));
   CloseWindow();
   // Capitals, as the name on the command line: the contest's files are the
@@ -119,6 +121,7 @@ void OpenContest() {
       ShowLogTail();
     }
   }
+  if (FileExists(NotebookFileName())) LoadNotebook();
   contestOpen = true;
 }
 

@@ -21,6 +21,8 @@ int64_t SystemSeconds() {
   return Console.backend ? Console.backend->SystemUtcSeconds() : static_cast<int64_t>(::time(nullptr));
 }
 
+}  // namespace
+
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;
@@ -58,8 +60,6 @@ bool IsValidDate(int y, int m, int d) {
   int limit = days[m - 1] + (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
   return d <= limit;
 }
-
-}  // namespace
 
 int64_t ProgramUtcSeconds() { return SystemSeconds() + Clock.CorrectionSeconds; }
 

@@ -12,6 +12,11 @@ struct UtcTime {
 int64_t ProgramUtcSeconds();
 UtcTime ProgramUtcNow();
 
+// Days from 1970-01-01 of a civil date (proleptic Gregorian), and whether a
+// date is one the program's clock can be set to (years 1980..2099).
+int64_t DaysFromCivil(int year, int month, int day);
+bool IsValidDate(int year, int month, int day);
+
 std::string QsoDateText();  // DDMMYY
 std::string QsoTimeText();  // HHMM
 std::string ClockText();    // HH:MM:SS

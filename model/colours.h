@@ -43,7 +43,28 @@ constexpr uint8_t ClockTitle = Pc::LightGreen, ClockFrame = Pc::LightCyan;
 constexpr uint8_t ClockBackground = Pc::Green;
 constexpr uint8_t QsoTimeBackground = Pc::Magenta;
 constexpr uint8_t QuitTitle = Pc::LightRed, QuitFrame = Pc::Yellow;
+constexpr uint8_t PrintTitle = Pc::LightGreen, PrintFrame = Pc::LightCyan;
+constexpr uint8_t PrintLabel = Pc::White;
+constexpr uint8_t PrintEntry = Pc::Blue;  // the certification text and what is typed
 constexpr uint8_t DialogText = Pc::White;
+constexpr uint8_t FindTitle = Pc::LightCyan, FindFrame = Pc::LightRed;
+// The district lists.
+constexpr uint8_t DistrictTableTitle = Pc::LightGreen, DistrictTableFrame = Pc::LightCyan;
+constexpr uint8_t DistrictsWorkedTitle = Pc::LightCyan, DistrictsWorkedFrame = Pc::LightRed;
+constexpr uint8_t DistrictsWorkedBackground = Pc::Blue;
+constexpr uint8_t DistrictWorked = Pc::Green;
+constexpr uint8_t DistrictRemaining = Pc::White;
+// The help screen: headings (lines starting with a blank) and the other lines.
+constexpr uint8_t HelpBackground = Pc::Blue;
+constexpr uint8_t HelpTitle = Pc::LightCyan, HelpFrame = Pc::LightRed;
+constexpr uint8_t HelpHeading = Pc::LightCyan, HelpLine = Pc::Yellow;
+// The notebook and its help window.
+constexpr uint8_t NotebookBackground = Pc::Blue;
+constexpr uint8_t NotebookTitle = Pc::LightCyan, NotebookFrame = Pc::LightCyan;
+// The screen saver: every cell but the banner black on black; the banner in
+// a text colour 1..14 on black.
+constexpr uint8_t SaverHidden = Pc::Attr(Pc::Black, Pc::Black);
+constexpr uint8_t SaverFirstColour = Pc::Blue, SaverLastColour = Pc::Yellow;
 // The parameter screen and the contest list.
 constexpr uint8_t FormBackground = Pc::Black;
 constexpr uint8_t FormFrame = Pc::Blue;
@@ -53,4 +74,25 @@ constexpr uint8_t FormNote = Pc::LightRed;
 constexpr uint8_t FormText = Pc::LightGrey;
 constexpr uint8_t ListTitle = Pc::LightCyan, ListFrame = Pc::LightGreen;
 constexpr uint8_t ListNames = Pc::Yellow;
+// The RATE pop-up over the log area.
+constexpr uint8_t RateTitle = Pc::LightCyan, RateFrame = Pc::LightGreen;
+constexpr uint8_t RateBackground = Pc::Blue;
+constexpr uint8_t RateText = Pc::White;
+constexpr uint8_t RateScale = Pc::LightGrey;
+constexpr uint8_t RateBar = Pc::Yellow;
+constexpr uint8_t RateNowBar = Pc::LightGreen;  // the current hour
 }  // namespace Colour
+
+// The report page (CSS colours): the bands by BandIndex (0: no band), the
+// charts' lines and the table shades.
+namespace ReportColour {
+constexpr const char* Band[7] = {"#9e9e9e", "#8c564b", "#1f5fa8", "#2ca02c",
+                                 "#f0a020", "#d62728", "#8e5bbf"};
+constexpr const char* ScoreLine = "#1f5fa8";
+constexpr const char* MultLine = "#d62728";
+constexpr const char* Worked = "#2e8b57";
+constexpr const char* Text = "#1a1a1a";
+constexpr const char* Muted = "#666666";
+constexpr const char* Rule = "#cfcfcf";
+constexpr const char* HeadBackground = "#eef2f6";
+}  // namespace ReportColour

@@ -22,7 +22,25 @@ constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
+constexpr Rect DistrictTableDialog{55, 3, 77, 24};
+constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
+constexpr Rect HelpDialog{1, 1, 80, 25};
+constexpr Rect FindDialog{22, 22, 50, 24};
+constexpr Rect NotebookHelpDialog{45, 18, 78, 24};
+constexpr Rect NotebookDialog{40, 2, 78, 8};
+constexpr Rect PrintDialog{15, 7, 65, 24};
+// The RATE pop-up lies on the log frame: its inside is the log window.
+constexpr Rect RateView{1, 6, 61, 18};
 }  // namespace Region
+
+// The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the
+// rates on top, 8 rows of bars (two heights per row) with the scale at the
+// left, one bar per hour every BarStep columns, the hours below.
+namespace RateChart {
+constexpr int RatesRow = 1, TopRow = 2, BarRows = 8, LabelRow = 10, NoteRow = 11;
+constexpr int ScaleCol = 1, ScaleWidth = 4, AxisCol = 5, FirstBarCol = 7, BarStep = 2;
+constexpr int UtcCol = 56;
+}  // namespace RateChart
 
 // Columns of a log line in the log window.
 namespace LogCol {
@@ -37,6 +55,38 @@ constexpr int TitleRowY = 6, TitleRowX = 6;
 constexpr int MessageCol = 14, PopUpCol = 18;
 // The clock face HH:MM:SS on the clock bar.
 constexpr int ClockFaceCol = 71;
+// The rows of the command results: the first file's strip, the second's.
+constexpr int ResultRow = 19, SecondResultRow = 20;
+
+// Inside the print dialog (window positions): labels, entry fields, the
+// certification text and the lines-per-page question. An entry's echo ends
+// at EchoEnd: TX/RX before the POWER label, the others at the window's edge.
+namespace PrintAt {
+struct Pos {
+  int x, y;
+};
+constexpr Pos RigTitle{5, 2}, RigLabel{5, 3}, PowerLabel{31, 3}, AntLabel{5, 4},
+    OperatorsLabel{5, 5}, ClubLabel{5, 6}, Certificate{1, 10}, LinesLabel{5, 15};
+constexpr Pos Rig{15, 3}, Power{39, 3}, Ant{15, 4}, Operators{17, 5}, Club{12, 6}, Lines{23, 15};
+constexpr int RigEchoEnd = 30, EchoEnd = 49;  // the cursor may stand on the end column
+constexpr int NumberWidth = 4;               // power and lines per page
+}  // namespace PrintAt
+
+// The partial call check: lines per page in the lower area.
+constexpr int PartialCheckPageLines = 6;
+// The live partial list in the lower area: columns from 3, 14 apart, six calls
+// each; a column starting past 46 is not drawn.
+namespace LiveList {
+constexpr int FirstCol = 3, ColStep = 14, Rows = 6, LastCol = 46;
+constexpr int MaxCalls = 24;
+}  // namespace LiveList
+
+// The help screen: the text's column and rows inside its frame.
+constexpr int HelpTextCol = 6;
+constexpr int HelpRows = Region::HelpDialog.y2 - Region::HelpDialog.y1 - 1;
+
+// The notebook window: a note's fields and the rows shown.
+constexpr int NoteCallCol = 2, NoteRemarksCol = 17, NoteRows = 5;
 
 // Make region r the current text window.
 void SetRegion(const Rect& r);

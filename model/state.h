@@ -83,6 +83,7 @@ extern ContestParams Params;
 struct RunOptions {
   std::string archiveDir;  // --archive DIR, stands in for drive A:
   std::string contestArg;  // CONTEST, already upper-cased and cut to 8; empty when absent
+  bool quiet = false;      // --quiet: no bell
 };
 extern RunOptions Options;
 

@@ -8,12 +8,20 @@ ScoringState Scoring;
 
 void ResetScoring() { Scoring = ScoringState{}; }
 
+uint8_t CountedBandOf(uint16_t n) {
+  return n < Scoring.CountedBand.size() ? Scoring.CountedBand[n] : 0;
+}
+
+void SetCountedBand(uint16_t n, uint8_t band) {
+  if (n < Scoring.CountedBand.size()) Scoring.CountedBand[n] = band;
+}
+
 const char* const DistrictAbbrev[21] = {"",   "AV", "BJ", "BR", "BG", "CB", "CO",
                                         "EV", "FR", "GD", "LR", "LX", "PG", "PT",
                                         "SR", "ST", "VC", "VR", "VS", "AC", "MD"};
 const char* const DistrictName[21] = {"",           "AVEIRO",    "BEJA",     "BRAGA",
                                       "BRAGANCA",   "CAST.BRANCO", "COIMBRA", "EVORA",
-                                      "FARO",       "GUARDA",    "LEIRA",    "LISBOA",
+                                      "FARO",       "GUARDA",    "LEIRIA",   "LISBOA",
                                       "PORTALEGRE", "PORTO",     "SANTAREM", "SETUBAL",
                                       "VIANA DO C.", "VILA REAL", "VISEU",   "ACORES",
                                       "MADEIRA"};
@@ -85,6 +93,7 @@ std::vector<uint16_t> RebuildScoring() {
     const std::string oldDxcc = q.DXCC.str(), oldDist = q.DIST.str();
     const uint8_t oldP = q.P;
     const uint8_t b = BandIndexOf(q.BAND.view());
+    SetCountedBand(j, b);
     if (b != 0) ++Scoring.BandQsoCount[b];
     LookupCountry(q.CALL.view(), dxcc, points);
     if (IsNewDxccOnBand(j, dxcc, true)) {

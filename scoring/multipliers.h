@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/state.h"
+
 constexpr int MultKeysPerBand = 250;
 
 struct ScoringState {
@@ -17,10 +19,16 @@ struct ScoringState {
   std::array<bool, 7> BandNeedsDxcc{};
   std::array<uint16_t, 7> BandQsoCount{};
   std::array<int32_t, 7> BandPoints{};
+  // By QSO number: the band whose tallies count it (0: none). A band changed
+  // on a logged QSO counts only once its line is finished.
+  std::array<uint8_t, MaxLogCapacity + 1> CountedBand{};
 };
 extern ScoringState Scoring;
 
 void ResetScoring();
+
+uint8_t CountedBandOf(uint16_t n);
+void SetCountedBand(uint16_t n, uint8_t band);
 
 extern const char* const DistrictAbbrev[21];  // 1..20
 extern const char* const DistrictName[21];    // 1..20

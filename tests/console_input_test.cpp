@@ -23,6 +23,32 @@ TEST_F(InputTest, ReadLineEchoesAndEditsUpToItsCapacity) {
   EXPECT_EQ(Row(6, 5, 10), "ok    ");
 }
 
+TEST_F(InputTest, ReadLineOrGiveUpEndsOnEscapeOnlyOnAnEmptyLine) {
+  SetWindow(1, 1, 80, 25);
+  GotoXY(5, 3);
+  std::string line = "old";
+  keys.Type("ab").Press(Key::Escape).Type("cd").Press(Key::Enter);
+  EXPECT_TRUE(ReadLineOrGiveUp(8, line));  // the first Escape erased "ab"
+  EXPECT_EQ(line, "cd");
+  keys.Type("x").Press(Key::Escape).Press(Key::Escape).Type("y");
+  EXPECT_FALSE(ReadLineOrGiveUp(8, line));
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(keys.events.size(), 1u);  // the key after it is left for the next read
+}
+
+TEST_F(InputTest, RingBellGoesToTheBackendUnlessTheBellIsOff) {
+  RingBell();
+  EXPECT_EQ(keys.bells, 1);
+  Console.bellOff = true;
+  RingBell();
+  EXPECT_EQ(keys.bells, 1);
+  Console.backend = nullptr;  // before a backend is there it does nothing
+  Console.bellOff = false;
+  RingBell();
+  Console.backend = &keys;
+  EXPECT_EQ(keys.bells, 1);
+}
+
 TEST_F(InputTest, ReadNumberGivesAnErrorResultForNonNumbers) {
   struct Case {
     const char* typed;
@@ -52,6 +78,22 @@ TEST_F(InputTest, TicksRunAtThePcRateWhileWaiting) {
   EXPECT_EQ(ticks, 182);  // 10 s at 18.2065 ticks per second
   WaitMilliseconds(1000);
   EXPECT_EQ(ticks, 200);
+  RemoveTickHandler();
+}
+
+TEST_F(InputTest, AWaitingKeyEndsTheWaitEarlyAndStaysToBeRead) {
+  ticks = 0;
+  InstallTickHandler(CountTick);
+  EXPECT_FALSE(WaitMillisecondsOrKey(1000));  // no key: the whole wait, its ticks run
+  EXPECT_EQ(keys.nowMicros, 1000000);
+  EXPECT_EQ(ticks, 18);
+  keys.Pause(300).Ext(Key::F1);
+  EXPECT_TRUE(WaitMillisecondsOrKey(2000));
+  EXPECT_EQ(keys.nowMicros, 1300000);
+  EXPECT_EQ(ticks, 23);
+  EXPECT_TRUE(WaitMillisecondsOrKey(2000));  // still waiting: at once
+  EXPECT_EQ(keys.nowMicros, 1300000);
+  EXPECT_EQ(GetKey(), Extended(Key::F1));
   RemoveTickHandler();
 }
 

@@ -85,6 +85,41 @@ TEST(ConsoleKeyDecoderTest, CtrlEnterSequences) {
   });
 }
 
+// pdlog asks the terminal for modifyOtherKeys (xterm, tmux) and the CSI-u
+// keyboard protocol (kitty, foot, WezTerm); then the Ctrl and Alt forms of
+// the keys pdlog uses arrive as CSI 27;mod;code ~ or CSI code;mod u, and must
+// give the same PC keys as before. Shift held with Ctrl or Alt adds nothing,
+// as on the PC.
+TEST(ConsoleKeyDecoderTest, ModifiedKeysOnceTheTerminalReportsThem) {
+  ExpectCases({
+      {"Ctrl-Enter, xterm modifyOtherKeys", "\x1b[27;5;13~", {O(Key::CtrlEnter)}},
+      {"Ctrl-Enter, CSI-u and tmux extended-keys", "\x1b[13;5u", {O(Key::CtrlEnter)}},
+      {"Ctrl-J, xterm", "\x1b[27;5;106~", {O(Key::CtrlEnter)}},
+      {"Ctrl-J, CSI-u", "\x1b[106;5u", {O(Key::CtrlEnter)}},
+      {"Ctrl-P and Ctrl-N, xterm", "\x1b[27;5;112~\x1b[27;5;110~", {O(Key::CtrlP), O(Key::CtrlN)}},
+      {"Ctrl-P and Ctrl-N, CSI-u", "\x1b[112;5u\x1b[110;5u", {O(Key::CtrlP), O(Key::CtrlN)}},
+      {"Ctrl-Shift-P, xterm", "\x1b[27;6;80~", {O(Key::CtrlP)}},
+      {"Ctrl-Shift-P, CSI-u", "\x1b[112;6u", {O(Key::CtrlP)}},
+      {"Ctrl-P with Num Lock, CSI-u", "\x1b[112;133u", {O(Key::CtrlP)}},
+      {"Ctrl-C is still only a key", "\x1b[27;5;99~\x1b[99;5u", {O(0x03), O(0x03)}},
+      {"Alt-X, xterm and CSI-u", "\x1b[27;3;120~\x1b[120;3u", {E(Key::AltX), E(Key::AltX)}},
+      {"Alt-Shift-X, xterm and CSI-u", "\x1b[27;4;88~\x1b[120;4u", {E(Key::AltX), E(Key::AltX)}},
+      {"Alt-1, xterm and CSI-u", "\x1b[27;3;49~\x1b[49;3u", {E(Key::Alt1), E(Key::Alt1)}},
+      {"Escape, CSI-u", "\x1b[27u", {O(Key::Escape)}},
+      {"Shift-Enter is Enter", "\x1b[27;2;13~\x1b[13;2u", {O(Key::Enter), O(Key::Enter)}},
+      {"Shift-a, xterm", "\x1b[27;2;65~", {O('A')}},
+      {"Shift-Tab is no key of pdlog's", "\x1b[27;2;9~\x1b[9;2u", {}},
+      {"Ctrl-Alt-P has no PC code", "\x1b[27;7;112~\x1b[112;7u", {}},
+  });
+  const std::string letters = "qwertyuiopasdfghjklzxcvbnm";
+  for (char c : letters) {
+    const std::string code = std::to_string(static_cast<int>(c));
+    const PcKey alt = Decode(std::string("\x1b") + c).front();
+    EXPECT_EQ(Show(Decode("\x1b[27;3;" + code + "~")), Show({alt})) << c << " xterm";
+    EXPECT_EQ(Show(Decode("\x1b[" + code + ";3u")), Show({alt})) << c << " CSI-u";
+  }
+}
+
 TEST(ConsoleKeyDecoderTest, AltLettersAndDigitsInEitherCase) {
   const std::string letters = "QWERTYUIOPASDFGHJKLZXCVBNM";
   const uint8_t scans[] = {Key::AltQ, Key::AltW, Key::AltE, Key::AltR, Key::AltT, Key::AltY,

@@ -242,6 +242,68 @@ TEST_F(EntryCycleTest, FinishingOnTheLastRowScrollsTheWindow) {
   EXPECT_EQ(LogRow(1, 4, 7), "   3");
 }
 
+QsoRecord LoggedQso(int nr, const char* call, const char* nrr, const char* dxcc, const char* dist,
+                    int p) {
+  QsoRecord q;
+  q.NR = QsoNumberText(static_cast<uint16_t>(nr));
+  q.DATE = "140626";
+  q.UTC = "1100";
+  q.BAND = "20 ";
+  q.CALL = call;
+  q.RS = "59";
+  q.RR = "59";
+  q.NRR = nrr;
+  q.DXCC = dxcc;
+  q.DIST = dist;
+  q.P = static_cast<uint8_t>(p);
+  return q;
+}
+
+// An edit that moves the country and the district to another QSO on the page
+// (and resets its points by hand to the table's): that row shows the change at once.
+TEST_F(EntryCycleTest, RowsTheRebuildChangedAreRedrawn) {
+  WriteParFile();
+  WriteFile("TEST.LOG", RecordBytes(LoggedQso(1, "CT1A", "LX", "CT   ", "LX_", 6)) +
+                            RecordBytes(LoggedQso(2, "CT2A", "LX", "", "", 2)) +
+                            RecordBytes(LoggedQso(3, "DL1A", "001", "DL   ", "", 3)));
+  PassStartUp();
+  keys.Ext(Key::Up).Ext(Key::Up).Ext(Key::Up);  // QSO 1, row 1
+  for (int i = 0; i < 4; ++i) keys.Press(Key::Backspace);
+  keys.Type("K1A").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter);
+  keys.Press(Key::Backspace).Press(Key::Backspace).Type("5").Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Log.CurrentQsoNr, 2);
+  // Row 1: the edited QSO; row 2: now the first CT and LX on 20 m, 6 points.
+  EXPECT_EQ(LogRow(1, 39, 41), "005");
+  EXPECT_EQ(LogRow(1, 44, 57), "3 K           ");
+  EXPECT_EQ(LogRow(2, 14, 17), "CT2A");
+  EXPECT_EQ(LogRow(2, 39, 57), "LX   6 CT     LX_  ");
+  EXPECT_EQ(LogRow(3, 39, 57), "001  3 DL          ");
+}
+
+// Finishing a logged QSO on row 11 scrolls the window; the next logged QSO,
+// brought onto row 11, is drawn with all its fields.
+TEST_F(EntryCycleTest, AfterTheScrollOnRow11TheNextLoggedQsoIsDrawnWhole) {
+  WriteParFile();
+  std::string bytes;
+  for (int k = 1; k <= 15; ++k) {
+    const std::string call = "DL" + std::to_string(k) + "A";
+    bytes += RecordBytes(k == 14 ? LoggedQso(k, "CT1A", "LX", "CT   ", "LX_", 6)
+                                 : LoggedQso(k, call.c_str(), "001", k == 1 ? "DL   " : "", "", 3));
+  }
+  WriteFile("TEST.LOG", bytes);
+  PassStartUp();
+  keys.Ext(Key::Alt1).Type("3").Press(Key::Enter);  // QSO 3 on row 1
+  for (int i = 0; i < 10; ++i) keys.Ext(Key::Down);  // QSO 13 on row 11
+  keys.Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Log.CurrentQsoNr, 14);
+  EXPECT_EQ(Entry.EntryRow, 11);
+  EXPECT_EQ(LogRow(10, 4, 18), "  13 1100 DL13A");
+  EXPECT_EQ(LogRow(11, 1, 57),
+            "     14 1100 CT1A           20 59  59 LX   6 CT     LX_  ");
+}
+
 TEST_F(EntryCycleTest, ClockFaceAdvancesWhileWaitingForAKey) {
   WriteParFile("TEST", 1000);
   PassStartUp();
@@ -373,7 +435,9 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   PassStartUp();
   keys.Type("CT1ABC").Ext(Key::Up);
   for (const PcKey& k : GetParam().keys) keys.Press(k);
-  keys.Pause(10).Type("F5XYZ");  // the cycle still takes keys afterwards
+  // The cycle still takes keys afterwards; one letter, as two would bring
+  // the live partial list over the message.
+  keys.Pause(10).Type("F");
   EXPECT_EQ(Run(), ScriptEndedStatus) << err.str();
   EXPECT_EQ(ReadFile("TEST.LOG"), bytes);
   EXPECT_EQ(Log.NewQsoNr, 1801);
@@ -381,7 +445,7 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   EXPECT_EQ(Scoring.BandMultCount[4], 0);
   EXPECT_EQ(Scoring.BandQsoCount[4], 1800);
   EXPECT_NE(Row(19).find("LOG FULL"), std::string::npos) << Row(19);
-  EXPECT_EQ(Slot(1801).CALL.view(), "F5XYZ");
+  EXPECT_EQ(Slot(1801).CALL.view(), "F");
 }
 
 INSTANTIATE_TEST_SUITE_P(

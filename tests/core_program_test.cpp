@@ -13,6 +13,7 @@
 #include <iostream>
 #include <set>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -66,6 +67,7 @@ struct RecordingBackend : Backend {
   int64_t SystemUtcSeconds() override { return keys.SystemUtcSeconds(); }
   int TakeSignal() override { return keys.TakeSignal(); }
   bool InputExhausted() override { return keys.InputExhausted(); }
+  void Bell() override { keys.Bell(); }
 
   HeadlessBackend& keys;
   std::ostringstream& err;
@@ -113,6 +115,7 @@ TEST_F(ProgramRunTest, NewContestFromTheParameterScreenToQuit) {
   keys.Press(' ').Pause(10);  // the prefix-table key
   keys.Type("dl1abc").Press(Key::Enter).Type("hans").Press(Key::Enter);
   keys.Type("berlin").Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlEnter);
+  keys.Press(Key::Escape);                   // the help
   keys.Press(Key::Enter).Press(Key::Enter);  // the clock as it is
   TypeQso("F5ABC", "1");
   TypeQso("DL2XYZ", "2");  // the own country scores nothing
@@ -151,7 +154,7 @@ TEST_F(ProgramRunTest, EscapeOnTheParameterScreenWritesNothingAndEndsWithZero) {
 
 TEST_F(ProgramRunTest, ResumedContestShowsNoParameterScreenAndContinuesItsTime) {
   WriteParFile("TEST", 5000);
-  keys.Press(' ');  // the run stops in the clock dialog
+  keys.Press(' ').Pause(10).Press(Key::Escape);  // the run stops in the clock dialog
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_NE(Row(10, 45, 72).find(" GMT OK? "), std::string::npos);
   EXPECT_EQ(Row(5, 6, 24), "C A L L   :   F1XYZ");
@@ -226,9 +229,46 @@ TEST_F(ContestPromptTest, ARefusedNameIsAskedForAgainAtTheSamePlace) {
   }
 }
 
+// Escape on the empty prompt ends the run with nothing written; on a typed
+// name it only erases the name, as before.
+TEST_F(ContestPromptTest, EscapeOnTheEmptyPromptEndsTheRunWritingNothing) {
+  struct Case {
+    const char* name;
+    std::vector<PcKey> keys;
+    int status;
+  } cases[] = {
+      {"Escape at once", {Ordinary(Key::Escape)}, 0},
+      {"Escape erases the name, a second ends", {Ordinary('a'), Ordinary(Key::Escape),
+                                                 Ordinary(Key::Escape)}, 0},
+      {"Escape after a refused name", {Ordinary('.'), Ordinary(Key::Enter),
+                                       Ordinary(Key::Escape)}, 0},
+      {"Escape on a name only erases it", {Ordinary('a'), Ordinary('b'), Ordinary(Key::Escape)},
+       ScriptEndedStatus},
+  };
+  WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(".")) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    keys.Press(' ').Pause(10);
+    for (const PcKey& k : c.keys) keys.Press(k);
+    EXPECT_EQ(RunRecorded(""), c.status);
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(".")) after.push_back(e.path().filename());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, files);
+  }
+  // The erased name leaves the prompt empty, the cursor at its start.
+  EXPECT_EQ(Row(7, 1, 80), "    " + prompt + std::string(44, ' '));
+  EXPECT_EQ(CursorScreenCol(), 37);
+}
+
 TEST_F(ContestPromptTest, APickedContestIsResumed) {
   keys.Press(' ').Pause(10).Type("MY.LOG").Press(Key::Enter).Type("BRAVO").Press(Key::Enter);
-  keys.Press(Key::Enter).Press(Key::Enter);
+  keys.Press(Key::Escape).Press(Key::Enter).Press(Key::Enter);
   TypeQso("DL1ABC", "5");
   QuitKeys();
   EXPECT_EQ(RunRecorded(""), 0);
@@ -257,11 +297,50 @@ TEST_F(ContestPromptTest, ATypedNameIsCapitalisedAndCutToEight) {
 }
 
 TEST_F(ContestPromptTest, ALowerCaseNameOpensTheListedContest) {
-  keys.Press(' ').Pause(10).Type("bravo").Press(Key::Enter);
+  keys.Press(' ').Pause(10).Type("bravo").Press(Key::Enter).Press(Key::Escape);
   EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);  // in the clock dialog
   EXPECT_EQ(Entry.ContestName, "BRAVO");
   EXPECT_EQ(Row(4, 6, 24), "F I L E   :   BRAVO");
   EXPECT_FALSE(Exists("bravo.PAR"));
+}
+
+// --- the bell -------------------------------------------------------------
+
+// Input that is refused rings the bell once, and changes nothing else; all
+// other input is silent, and --quiet silences the refusals too.
+TEST_F(ProgramRunTest, RefusedInputRingsTheBellOnceUnlessQuiet) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // each ended with Enter
+    int bells;
+    const char* call;  // line 1 afterwards: the refusals changed nothing else
+    const char* nrr;
+  } cases[] = {
+      {"an NRR that is no district", {"CT1ABC", "", "", "XX", "5"}, 1, "CT1ABC", "005"},
+      {"an NRR not exactly a district", {"CT1ABC", "", "", "LXA", "LX"}, 1, "CT1ABC", "LX"},
+      {"a 15th and 16th call character", {"DL1ABCDEFGHIJKLM"}, 2, "DL1ABCDEFGHIJK", ""},
+      {"a QSO, MEM, ADIF, DISTR, a full report, a key outside the call's set",
+       {"DL1ABC.", "5999", "", "5", "MEM", "ADIF", "DISTR"}, 0, "DL1ABC", "005"},
+  };
+  for (bool quiet : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ""));
+      ResetForNextRun();
+      keys = HeadlessBackend{};
+      std::remove("TEST.LOG");
+      WriteParFile();
+      PassStartUp();
+      for (const std::string& t : c.typed) keys.Type(t).Press(Key::Enter);
+      WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+      Options = RunOptions{};
+      Options.contestArg = "TEST";
+      Options.quiet = quiet;
+      EXPECT_EQ(RunProgram(keys, err), ScriptEndedStatus);
+      EXPECT_EQ(keys.bells, quiet ? 0 : c.bells);
+      EXPECT_EQ(Slot(1).CALL.view(), c.call);
+      EXPECT_EQ(Slot(1).NRR.view(), c.nrr);
+    }
+  }
 }
 
 // --- the quit -------------------------------------------------------------
@@ -345,8 +424,9 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   TypeQso("K1ABC", "2");
   TypeQso("CT1ABC", "LX");
   TypeQso("DL2ABC", "3");
-  // MULT drops the keys typed ahead of its end, so the next ones come later.
-  for (const char* command : {"MULT", "DBASE", "MEM"}) keys.Type(command).Press(Key::Enter).Pause(10);
+  // MULT last: a command word typed after it brings the live partial list
+  // over the lower area.
+  for (const char* command : {"DBASE", "MULT"}) keys.Type(command).Press(Key::Enter).Pause(10);
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
 
   // The multipliers of 20 m sorted by their first two characters, and the count.
@@ -357,10 +437,6 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   EXPECT_EQ(Row(5, 31, 43), "DBASE   : OFF");
   EXPECT_EQ(ReadCell(41, 5).attr, 15 + 16 * 4);
   EXPECT_FALSE(StationDb.StationDbOn);
-  // MEM: 1800 slots, four QSOs logged.
-  EXPECT_EQ(Row(25, 3, 38), "  Memory available for 1796 QSO`s   ");
-  EXPECT_EQ(ReadCell(3, 25).attr, 15 + 16 * 6);
-  EXPECT_EQ(ReadCell(38, 25).attr, 15 + 16 * 6);
   // Nothing of the commands reached the log; the entry line is empty again.
   EXPECT_EQ(ReadLogFile().size(), 4u);
   EXPECT_EQ(Log.NewQsoNr, 5);
@@ -369,9 +445,14 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   ResetForNextRun();
   PassStartUp();
   keys.Type("DBASE").Press(Key::Enter).Type("DBASE").Press(Key::Enter);
+  keys.Type("MEM").Press(Key::Enter);
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_EQ(Row(5, 31, 43), "DBASE   : ON ");
   EXPECT_TRUE(StationDb.StationDbOn);
+  // MEM: 1800 slots, four QSOs logged.
+  EXPECT_EQ(Row(25, 3, 38), "  Memory available for 1796 QSO`s   ");
+  EXPECT_EQ(ReadCell(3, 25).attr, 15 + 16 * 6);
+  EXPECT_EQ(ReadCell(38, 25).attr, 15 + 16 * 6);
 }
 
 TEST_F(ProgramRunTest, ArchiveCopyWithCtrlEnterInTheCallField) {
@@ -429,7 +510,7 @@ TEST_F(ProgramRunTest, TheClockDialogAtStartUpSetsTheStampsOfTheNextQsos) {
     fs::remove("TEST.LOG");
     fs::remove("TEST.CLK");  // a clock set in the case before stays set
     WriteParFile();
-    keys.Press(' ').Pause(10);
+    keys.Press(' ').Pause(10).Press(Key::Escape);
     for (const PcKey& k : c.dialogKeys) keys.Press(k);
     TypeQso("DL1ABC", "1");
     keys.Pause(60000);
@@ -478,7 +559,7 @@ TEST_F(ProgramRunTest, TimeCommandAndAltTMoveTheClockDuringTheContest) {
 // an edit of a logged time kept in memory, the entry line moved on from it;
 // then the run waits in CALL of the new line.
 void ContestWithUnsavedChanges(HeadlessBackend& keys) {
-  keys.Press(' ').Pause(10).Press(Key::Enter).Press(Key::Enter);
+  keys.Press(' ').Pause(10).Press(Key::Escape).Press(Key::Enter).Press(Key::Enter);
   keys.Type("CT1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("LX").Press(Key::Enter);
   keys.Type("K1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("5").Press(Key::Enter);
   keys.Ext(Key::Up).Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
@@ -588,7 +669,7 @@ TEST_F(ProgramRunTest, AHangUpDuringACorrectionKeepsTheQsoAsItWasStored) {
 
 TEST_F(ProgramRunTest, TheClockSetInOneRunStaysSetForTheNext) {
   WriteParFile();
-  keys.Press(' ').Pause(10).Type("0930").Press(Key::Enter).Press(Key::Enter);
+  keys.Press(' ').Pause(10).Press(Key::Escape).Type("0930").Press(Key::Enter).Press(Key::Enter);
   TypeQso("DL1ABC", "1");
   QuitKeys();
   ASSERT_EQ(RunRecorded(), 0);
@@ -597,7 +678,7 @@ TEST_F(ProgramRunTest, TheClockSetInOneRunStaysSetForTheNext) {
   // The system clock still says 12:00; the dialog at start-up shows the
   // corrected time, and the next QSO is stamped with it.
   ResetForNextRun();
-  keys.Press(' ');
+  keys.Press(' ').Pause(10).Press(Key::Escape);
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_EQ(Row(11, 46, 57), " TIME : 0930");
   ResetForNextRun();
@@ -794,6 +875,7 @@ class FaultSweepTest : public ProgramRunTest {
     keys.Press(' ').Pause(10);
     keys.Type("dl1abc").Press(Key::Enter).Type("hans").Press(Key::Enter);
     keys.Type("berlin").Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlEnter);
+    keys.Press(Key::Escape);  // the help
     keys.Type("1000").Press(Key::Enter).Press(Key::Enter);
     TypeQso("F5ABC", "1");
     TypeQso("CT1ABC", "LX");
@@ -1036,6 +1118,12 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
   EXPECT_EQ(Options.archiveDir, "A");
   EXPECT_EQ(out.str() + err.str(), "");
 
+  EXPECT_FALSE(Options.quiet);
+  EXPECT_EQ(ParseCommandLine({"--quiet", "pd"}, out, err), -1);
+  EXPECT_TRUE(Options.quiet);
+  EXPECT_EQ(Options.contestArg, "PD");
+  EXPECT_EQ(out.str() + err.str(), "");
+
   EXPECT_EQ(ParseCommandLine({"--archive"}, out, err), 2);
   EXPECT_NE(err.str().find("--archive needs an argument"), std::string::npos);
   err.str("");
@@ -1045,9 +1133,13 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
 
   std::ostringstream help, helpErr;
   EXPECT_EQ(ParseCommandLine({"pd", "--help"}, help, helpErr), 0);
-  EXPECT_EQ(help.str().rfind("usage: pdlog [--archive DIR] [--help] [--version] [CONTEST]\n", 0), 0u);
+  EXPECT_EQ(
+      help.str().rfind("usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n", 0),
+      0u);
+  EXPECT_NE(help.str().find("Esc F1 = Alt-F1"), std::string::npos);
   EXPECT_NE(help.str().find("Ctrl-Enter (Ctrl-J)"), std::string::npos);
-  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT HELP DISTR CHKD PRINTLOG"), std::string::npos);
+  EXPECT_NE(help.str().find("QUIT TIME ADIF MULT RATE HELP DISTR CHKD\nPRINTLOG"), std::string::npos);
+  EXPECT_NE(help.str().find("\n       pdlog --report CONTEST\n"), std::string::npos);
   EXPECT_EQ(helpErr.str(), "");
 
   std::ostringstream version;

@@ -174,7 +174,7 @@ TEST_F(MultipliersTest, TheTwentyDistricts) {
   const char* abbrevs[] = {"AV", "BJ", "BR", "BG", "CB", "CO", "EV", "FR", "GD", "LR",
                            "LX", "PG", "PT", "SR", "ST", "VC", "VR", "VS", "AC", "MD"};
   const char* names[] = {"AVEIRO",     "BEJA",      "BRAGA",    "BRAGANCA", "CAST.BRANCO",
-                         "COIMBRA",    "EVORA",     "FARO",     "GUARDA",   "LEIRA",
+                         "COIMBRA",    "EVORA",     "FARO",     "GUARDA",   "LEIRIA",
                          "LISBOA",     "PORTALEGRE", "PORTO",   "SANTAREM", "SETUBAL",
                          "VIANA DO C.", "VILA REAL", "VISEU",   "ACORES",   "MADEIRA"};
   for (int i = 1; i <= 20; ++i) {
@@ -323,7 +323,7 @@ TEST_F(MultipliersTest, RebuildRedrawsTheEditedLineDxccAndDist) {
 
 // Loading a .LOG rebuilds the lists in log order from the stored DXCC and NRR.
 TEST_F(MultipliersTest, LogLoadRegistersInLogOrder) {
-  std::vector<QsoRecord> records(6);
+  std::vector<QsoRecord> records(7);
   auto set = [&](int i, const char* band, const char* call, const char* nrr, const char* dxcc,
                  const char* dist, int p) {
     QsoRecord& q = records[static_cast<size_t>(i)];
@@ -341,6 +341,7 @@ TEST_F(MultipliersTest, LogLoadRegistersInLogOrder) {
   set(3, "20 ", "QQ1ABF", "005", "", "", 2);         // serial: not checked
   set(4, "20 ", "QQ1ABG", "", "", "PT_", 2);          // empty NRR: DIST emptied
   set(5, "40 ", "QQ1ABH", "LX", "QQA  ", "", 2);
+  set(6, "40 ", "QQ1ABI", "007", "", "PT_", 2);       // serial with a stale DIST: emptied
   std::string bytes;
   for (const QsoRecord& q : records) {
     const QsoBytes b = SerializeQso(q);
@@ -351,10 +352,10 @@ TEST_F(MultipliersTest, LogLoadRegistersInLogOrder) {
   MakeLog(100);
   LoadLog();
 
-  ASSERT_EQ(Log.NewQsoNr, 7);
-  const char* dxcc[] = {"QQA  ", "", "", "", "", "QQA  "};
-  const char* dist[] = {"LX_", "", "", "", "", "LX_"};
-  for (int k = 1; k <= 6; ++k) {
+  ASSERT_EQ(Log.NewQsoNr, 8);
+  const char* dxcc[] = {"QQA  ", "", "", "", "", "QQA  ", ""};
+  const char* dist[] = {"LX_", "", "", "", "", "LX_", ""};
+  for (int k = 1; k <= 7; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(Slot(k).DXCC.view(), dxcc[k - 1]);
     EXPECT_EQ(Slot(k).DIST.view(), dist[k - 1]);

@@ -1,6 +1,9 @@
 // Command words in the CALL field and the result strip, checked on the cells.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +18,14 @@
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
+#include "export/printed_log.h"
+#include "tests/support/export_logs.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 #include "utility/commands.h"
 #include "utility/message_line.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,15 +74,16 @@ class CommandsTest : public TempDirTest {
 
 TEST_F(CommandsTest, OnlyTheExactWordsAreCommands) {
   const char* notCommands[] = {"", "DL1ABC", "QUITX", "MEM ", " MEM", "MULTI", "mem", "LOG-RES",
-                               "LOG", "HELPME"};
+                               "LOG", "HELPME", "RATES", "RAT"};
   for (const char* text : notCommands) {
     std::vector<Cell> before(Console.cells.begin(), Console.cells.end());
     EXPECT_FALSE(Run(text)) << text;
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Console.cells.begin())) << text;
   }
-  // The words whose targets draw nothing of their own here are still taken.
-  for (const char* word : {"ADIF", "HELP", "DISTR", "CHKD", "PRINTLOG", "LOG/RES"}) {
+  // The views of these words close on a key and leave the screen as it was.
+  for (const char* word : {"HELP", "DISTR", "CHKD"}) {
     std::vector<Cell> before(Console.cells.begin(), Console.cells.end());
+    keys.Press(Key::Escape);
     EXPECT_TRUE(Run(word)) << word;
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Console.cells.begin())) << word;
     ExpectLogAreaState();
@@ -178,6 +187,171 @@ TEST_F(CommandsTest, MemShowsTheFreeLogSlotsOnTheStatusLine) {
   EXPECT_EQ(ReadCell(38, 25).attr, 15 + 16 * 6);
   EXPECT_EQ(ReadCell(39, 25).attr, 7);  // untouched
   ExpectLogAreaState();
+}
+
+// --- the contest files ---------------------------------------------------------
+
+class ExportCommandsTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    Params = ExampleParams();
+    Slot(1) = ExampleLog()[0];
+    Log.NewQsoNr = Log.CurrentQsoNr = 2;
+  }
+  // The strip on row holds shown (in capitals) in white on magenta.
+  void ExpectStrip(int row, const std::string& shown) {
+    EXPECT_EQ(Row(row, 14, 15 + static_cast<int>(shown.size())), " " + shown + " ");
+    EXPECT_EQ(ReadCell(14, row).attr, OnMagenta);
+    EXPECT_EQ(ReadCell(15 + static_cast<int>(shown.size()), row).attr, OnMagenta);
+  }
+  void PrintDialogKeys() {
+    for (const char* entry : {"IC-7300", "100", "DIPOLE", "Q0TEST", "", "30"})
+      keys.Type(entry).Press(Key::Enter);
+  }
+};
+
+TEST_F(ExportCommandsTest, AdifAndLogResWriteTheirFilesAndShowTheirStrips) {
+  EXPECT_TRUE(Run("ADIF"));
+  ExpectStrip(19, "CONVERSION READY -> TEST.ADI !");
+  EXPECT_TRUE(Exists("TEST.ADI"));
+  ExpectLogAreaState();
+  EXPECT_TRUE(Run("LOG/RES"));
+  ExpectStrip(19, "CONVERSION READY   -> TEST.RES !");
+  EXPECT_EQ(ReadFile("TEST.RES"), ExportFixture("example.RES"));
+  ExpectLogAreaState();
+  EXPECT_FALSE(Exists("TEST.LOG"));  // an export never touches the .LOG
+}
+
+TEST_F(ExportCommandsTest, PrintLogWritesThePrintedLogAndTheCabrilloFile) {
+  PrintDialogKeys();
+  EXPECT_TRUE(Run("PRINTLOG"));
+  ExpectStrip(19, "CONTEST LOG  OK -> TEST.FIL !");
+  ExpectStrip(20, "CABRILLO FILE OK -> TEST.CBR !");
+  ExpectLogAreaState();
+  const std::string cabrillo = ReadFile("TEST.CBR");
+  EXPECT_NE(cabrillo.find("\r\nSOAPBOX: RIG:IC-7300\r\nSOAPBOX: PWR:100\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile("TEST.FIL").find("TX/RX    : IC-7300\r\n"), std::string::npos);
+  EXPECT_TRUE(keys.events.empty());
+}
+
+TEST_F(ExportCommandsTest, AFailedExportShowsTheFileAndTheReasonAndTheRunGoesOn) {
+  struct Case {
+    const char* command;
+    const char* blocked;  // a directory in the way of this file
+    const char* row19;
+    const char* row20;
+  } cases[] = {
+      {"ADIF", "TEST.ADI", "TEST.ADI FAILED: IS A DIRECTORY", nullptr},
+      {"LOG/RES", "TEST.RES", "TEST.RES FAILED: IS A DIRECTORY", nullptr},
+      // The Cabrillo file is the entry: it is written also when the printed log is not.
+      {"PRINTLOG", "TEST.FIL", "TEST.FIL FAILED: IS A DIRECTORY", "CABRILLO FILE OK -> TEST.CBR !"},
+      {"PRINTLOG", "TEST.CBR", "CONTEST LOG  OK -> TEST.FIL !", "TEST.CBR FAILED: IS A DIRECTORY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    for (const char* f : {"TEST.ADI", "TEST.RES", "TEST.FIL", "TEST.CBR"}) fs::remove_all(f);
+    fs::create_directory(c.blocked);
+    if (std::string(c.command) == "PRINTLOG") PrintDialogKeys();
+    EXPECT_TRUE(Run(c.command));
+    ExpectStrip(19, c.row19);
+    if (c.row20) ExpectStrip(20, c.row20);
+    ExpectLogAreaState();
+    EXPECT_TRUE(fs::is_directory(c.blocked));
+    EXPECT_FALSE(Exists(std::string(c.blocked) + ".tmp"));
+  }
+}
+
+// A whole run: QSOs typed, PRINTLOG with refused entries, ADIF and LOG/RES
+// typed as log-res; the four files as the fixtures hold them.
+class ExportRunTest : public ProgramTest {};
+
+TEST_F(ExportRunTest, TheFourFilesOfAContestTypedOnTheLoggingScreen) {
+  WriteParFile();
+  PassStartUp();
+  TypeQso("DL1ABC", "1");
+  TypeQso("K1ABC", "2");
+  TypeQso("CT1ABC", "LX");
+  TypeQso("DL2ABC", "3");
+  keys.Ext(Key::AltF1);  // 15 m
+  TypeQso("G4ABC", "4");
+  keys.Type("ADIF").Press(Key::Enter);
+  keys.Type("log-res").Press(Key::Enter);
+  // PRINTLOG last: a word typed after its strips would bring the live
+  // partial list over them.
+  keys.Type("PRINTLOG").Press(Key::Enter);
+  keys.Type("IC-7300").Press(Key::Enter);
+  for (const char* power : {"0", "abc", "-5", "100"}) keys.Type(power).Press(Key::Enter);
+  for (const char* entry : {"DIPOLE", "F1XYZ", ""}) keys.Type(entry).Press(Key::Enter);
+  for (const char* lines : {"29", "71", "", "30"}) keys.Type(lines).Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+
+  EXPECT_EQ(ReadFile("TEST.FIL"), ExportFixture("run.FIL"));
+  EXPECT_EQ(ReadFile("TEST.CBR"), ExportFixture("run.CBR"));
+  EXPECT_EQ(ReadFile("TEST.ADI"), ExportFixture("run.ADI"));
+  EXPECT_EQ(ReadFile("TEST.RES"), ExportFixture("run.RES"));
+  EXPECT_EQ(ReadLogFile().size(), 5u);
+  // The last strip of each row, and the call field empty again.
+  EXPECT_EQ(Row(19, 14, 44), " CONTEST LOG  OK -> TEST.FIL ! ");
+  EXPECT_EQ(Row(20, 14, 45), " CABRILLO FILE OK -> TEST.CBR ! ");
+  EXPECT_EQ(Log.NewQsoNr, 6);
+  EXPECT_EQ(Row(12, 15, 28), std::string(14, ' '));
+}
+
+// The headless backend, with the texts that row 19 showed on the way.
+struct WatchingBackend : Backend {
+  explicit WatchingBackend(HeadlessBackend& keys) : keys(keys) {}
+  void Present(const ConsoleState& c) override {
+    keys.Present(c);
+    const std::string row = ScreenRowText(19);
+    if (seen.empty() || seen.back() != row) seen.push_back(row);
+  }
+  bool TakeKey(PcKey& key) override { return keys.TakeKey(key); }
+  void WaitForInput(int64_t maxMicros) override { keys.WaitForInput(maxMicros); }
+  int64_t MonotonicMicros() override { return keys.MonotonicMicros(); }
+  int64_t SystemUtcSeconds() override { return keys.SystemUtcSeconds(); }
+  int TakeSignal() override { return keys.TakeSignal(); }
+  bool InputExhausted() override { return keys.InputExhausted(); }
+  HeadlessBackend& keys;
+  std::vector<std::string> seen;
+};
+
+TEST_F(ExportRunTest, AFullDiskDuringAnExportIsShownAndTheContestGoesOnToTheQuit) {
+  WriteParFile();
+  WriteFile("TEST.LOG", PreparedLogBytes(30));  // 1830 bytes; its ADIF file is larger
+  const std::string earlier = "an earlier TEST.ADI\r\n";
+  WriteFile("TEST.ADI", earlier);
+  WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+  PassStartUp();
+  keys.Type("ADIF").Press(Key::Enter).Pause(10);  // the screen is shown while it waits
+  TypeQso("K1ABC", "31");
+  keys.Type("QUIT").Press(Key::Enter).Press('Y');
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 2500;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Options = RunOptions{};
+  Options.contestArg = "TEST";
+  WatchingBackend backend(keys);
+  const int status = RunProgram(backend, err);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  Console.backend = &keys;
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err.str(), "");
+  const std::string shown = " TEST.ADI FAILED: FILE TOO LARGE ";
+  bool found = false;
+  for (const std::string& row : backend.seen) found = found || row.substr(13, shown.size()) == shown;
+  EXPECT_TRUE(found) << "row 19 never showed" << shown;
+  EXPECT_EQ(ReadFile("TEST.ADI"), earlier);
+  EXPECT_FALSE(Exists("TEST.ADI.tmp"));
+  const std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 31u);  // the QSO after the failure is stored, the quit saved
+  EXPECT_EQ(log[30].CALL.view(), "K1ABC");
 }
 
 }  // namespace

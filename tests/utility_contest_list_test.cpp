@@ -58,16 +58,24 @@ TEST_F(ContestListTest, TwelveFilesFillThreeLinesAndThePromptGoesOnRowNine) {
   EXPECT_EQ(ReadCell(14, 7).attr, 12);  // the free space in frame colour + 2
 }
 
-TEST_F(ContestListTest, OnlyBaseNamesOfParFilesAreListed) {
-  WriteFile("CQ.PAR", "");
-  WriteFile("AB.C.PAR", "");
-  WriteFile(".HIDDEN.PAR", "");
-  WriteFile("CQ.LOG", "");
-  WriteFile("NOTPAR.PARX", "");
-  WriteFile("LONGCONTESTNAME.PAR", "");
-  EXPECT_EQ(List(), 7);  // one name line
-  EXPECT_EQ(NameLine(4).substr(0, 40), "  AB            CQ            LONGCONT  ");
-  EXPECT_TRUE(IsFreeSpaceLine(5));
+// Only the names that open their contest when typed at the prompt, which
+// capitalises a name, keeps 8 characters and refuses a dot or a blank.
+TEST_F(ContestListTest, OnlyContestsThatOpenByTheirListedNameAreListed) {
+  for (const char* listed : {"CQ.PAR", "ABCDEFGH.PAR", "PD-26.PAR"}) WriteFile(listed, "");
+  for (const char* left : {
+           "ABCDEFGHIJ.PAR",   // would show as ABCDEFGH, and typing that opens another
+           "test.PAR",         // a typed name is capitalised
+           "Cq2.PAR",
+           "AB.C.PAR",         // a name with a dot is refused at the prompt
+           "MY LOG.PAR",       // so is a blank
+           "CAF\xC3\x89.PAR",  // not typed on an ASCII keyboard
+           "CQ.LOG", "NOTPAR.PARX"})
+    WriteFile(left, "");
+  // The box's height still counts every .PAR entry, as it counts hidden ones.
+  EXPECT_EQ(List(), 8);
+  EXPECT_EQ(NameLine(4), "  ABCDEFGH      CQ            PD-26" + std::string(32, ' '));
+  EXPECT_EQ(NameLine(5), std::string(67, ' '));
+  EXPECT_TRUE(IsFreeSpaceLine(6));
 }
 
 TEST_F(ContestListTest, WithoutParFilesTheBoxHoldsOnlyTheFreeSpace) {

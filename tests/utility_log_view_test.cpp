@@ -16,6 +16,7 @@
 #include "core/field_editor.h"
 #include "model/log_file.h"
 #include "model/state.h"
+#include "scoring/dupe.h"
 #include "scoring/multipliers.h"
 #include "tests/support/log_window.h"
 #include "tests/support/test_env.h"
@@ -433,6 +434,7 @@ TEST_P(NavigationPointsTest, CtrlPChangesPointsWithin0To9) {
   const PointsCase& c = GetParam();
   MakeLog(5, 2, 2);
   Slot(2).BAND = c.band;
+  SetCountedBand(2, BandIndexOf(c.band));  // counted on its band, as the log load leaves it
   Slot(2).P = c.fromP;
   Scoring.BandPoints[4] = 20;
   const auto before = Scoring.BandPoints;

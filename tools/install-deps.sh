@@ -2,9 +2,12 @@
 # Installs the Debian packages that the build and the tests need, when missing.
 set -euo pipefail
 
+# chromium only for the test that opens the report page; pdlog never needs it.
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          tmux hamradio-files)
+          tmux hamradio-files chromium)
 missing=()
+# The ADIF reader test needs npm; a machine that has Node.js from elsewhere keeps it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done

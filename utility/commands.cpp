@@ -8,12 +8,21 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "model/colours.h"
+#include "export/adif.h"
+#include "export/cabrillo.h"
+#include "export/output.h"
+#include "export/print_dialog.h"
+#include "export/res.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
+#include "utility/district_lists.h"
+#include "utility/help.h"
 #include "utility/line_editor.h"
+#include "utility/message_line.h"
 #include "utility/quit.h"
+#include "utility/rate_view.h"
 #include "utility/commands.h"
 
 namespace {
@@ -87,6 +96,18 @@ void ShowFreeLogSlots() {
   SelectLogWindow();
 }
 
+// Run one export and show its result strip; a failed write is shown instead
+// and the contest goes on.
+template <typename Export>
+void ExportWithResult(int row, Export write, const std::string& done) {
+  try {
+    write();
+    ShowMessageLine(row, done);
+  } catch (const ExportFailure& failure) {
+    ShowMessageLine(row, ExportFailureMessage(failure));
+  }
+}
+
 }  // namespace
 
 void RunCallFieldCommand(std::string_view text, bool& handled) {
@@ -100,29 +121,35 @@ void RunCallFieldCommand(std::string_view text, bool& handled) {
     SetClockDialog();
   } else if (text == "ADIF") {
     handled = true;
-    // WriteAdifFile(), then "Conversion ready -> " + ContestName + ".ADI !" on row 19.
+    ExportWithResult(ResultRow, WriteAdifFile, "Conversion ready -> " + Entry.ContestName + ".ADI !");
   } else if (text == "MULT") {
     handled = true;
     ShowMultipliers();
+  } else if (text == "RATE") {
+    handled = true;
+    ShowRateView();
   } else if (text == "HELP") {
     handled = true;
-    // ShowHelp() goes here.
+    ShowHelp();
     TextBackground(Colour::LogBackground);
   } else if (text == "DISTR") {
     handled = true;
-    // ShowDistrictTable() goes here.
+    ShowDistrictTable();
   } else if (text == "CHKD") {
     handled = true;
-    // ShowDistrictsWorked() goes here.
+    ShowDistrictsWorked();
   } else if (text == "PRINTLOG") {
     handled = true;
-    // PrintLogDialog() and WriteCabrilloLog(), then the .FIL and .CBR messages on rows 19 and 20.
+    // The Cabrillo file is the entry itself: it is written even when the printed log failed.
+    ExportWithResult(ResultRow, PrintLogDialog, "Contest log  OK -> " + Entry.ContestName + ".FIL !");
+    ExportWithResult(SecondResultRow, WriteCabrilloLog,
+                     "Cabrillo file OK -> " + Entry.ContestName + ".CBR !");
   } else if (text == "DBASE") {
     handled = true;
     ToggleStationDb();
   } else if (text == "LOG/RES") {
     handled = true;
-    // WriteResFile(), then "Conversion ready   -> " + ContestName + ".RES !" on row 19.
+    ExportWithResult(ResultRow, WriteResFile, "Conversion ready   -> " + Entry.ContestName + ".RES !");
   } else if (text == "MEM") {
     handled = true;
     ShowFreeLogSlots();

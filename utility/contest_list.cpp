@@ -8,14 +8,28 @@
 #include "console/files.h"
 #include "console/input.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
 #include "model/colours.h"
+#include "model/params.h"
 #include "utility/quit.h"
 
 namespace {
 
 constexpr int NamesPerLine = 5;
 constexpr int MaxNameLines = 11;
+
+// The file opened by typing its base name at the prompt, which capitalises the
+// name typed, keeps 8 characters and checks them: only such files are listed,
+// so that every name shown opens its contest.
+bool OpensByItsName(const std::string& file, const std::string& suffix) {
+  if (file.size() <= suffix.size()) return false;
+  const std::string name = file.substr(0, file.size() - suffix.size());
+  if (name.size() > 8 || !IsValidContestName(name) || UpperCaseText(name) != name) return false;
+  for (char c : name)
+    if (c <= ' ' || c > '~') return false;  // the keyboard types ASCII only
+  return true;
+}
 
 void WriteFreeSpace(int line, int frameAttr) {
   GotoXY(2, line);
@@ -37,15 +51,11 @@ int ListArchivedContests(int x1, int y1, int x2, int /*y2*/, const std::string& 
   const std::string suffix = !pattern.empty() && pattern[0] == '*' ? pattern.substr(1) : pattern;
   const std::vector<std::string> files = ListFilesWithSuffix(suffix);
   std::vector<std::string> names;
-  for (const std::string& file : files) {
-    if (file.empty() || file[0] == '.') continue;
-    // Only up to 8 characters can be typed at the prompt; a longer base
-    // name is cut so that it stays inside its column.
-    names.push_back(file.substr(0, file.find('.')).substr(0, 8));
-  }
+  for (const std::string& file : files)
+    if (OpensByItsName(file, suffix)) names.push_back(file.substr(0, file.size() - suffix.size()));
 
-  // The box is sized by every matching entry, the hidden ones too, although
-  // those are not listed.
+  // The box is sized by every matching entry, the hidden ones and those no
+  // typed name opens too, although those are not listed.
   const int count = static_cast<int>(files.size());
   int rows = (count + NamesPerLine - 1) / NamesPerLine;
   if (rows > MaxNameLines) rows = MaxNameLines;

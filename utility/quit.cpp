@@ -14,6 +14,7 @@
 #include "scoring/station_db.h"
 #include "utility/commands.h"
 #include "utility/message_line.h"
+#include "utility/notebook.h"
 #include "utility/quit.h"
 
 namespace {
@@ -60,6 +61,8 @@ void SaveContestFiles() {
   SaveParFile();
   RewriteLogFile(Entry.LogFileName);
   if (StationDb.StationDbChanged) SaveStationDb();
+  // Notes typed since the last Ctrl-N would otherwise be lost at the end.
+  SaveNotebookIfChanged();
 }
 
 void ArchiveToDriveA() {

@@ -27,6 +27,8 @@ for sig in SEGV BUS ABRT FPE ILL; do
   e2e_shell_run "sh -c 'ASAN_OPTIONS=$asan $(printf '%q' "$pdlog") TEST 2>$E2E_STDERR; echo \$? >$E2E_TMP/died; stty -g >$E2E_TMP/stty.died'"
   e2e_wait_for "...any key..."
   e2e_keys Space
+  e2e_wait_for " H E L P "
+  e2e_keys Escape
   e2e_wait_for "GMT OK?"
   e2e_keys Enter Enter
   e2e_wait_gone "GMT OK?"

@@ -88,6 +88,8 @@ while ((kills < want)); do
   else
     fast_wait "...any key..." || e2e_fail "run $runs: no prefix-table screen"
     e2e_bytes 20
+    fast_wait " H E L P " || e2e_fail "run $runs: no start-up help"
+    e2e_bytes 1b
     fast_wait "GMT OK?" || e2e_fail "run $runs: no clock dialog"
     e2e_screen_has "BYTES IGNORED" && e2e_fail "run $runs: the restart ignored bytes of the .LOG"
     e2e_screen_has "NOT LOADED" && e2e_fail "run $runs: the restart left QSOs out"
@@ -140,6 +142,8 @@ done
 start_pdlog
 fast_wait "...any key..." || e2e_fail "last run: no prefix-table screen"
 e2e_bytes 20
+fast_wait " H E L P " || e2e_fail "last run: no start-up help"
+e2e_bytes 1b
 fast_wait "GMT OK?" || e2e_fail "last run: no clock dialog"
 e2e_screen_has "BYTES IGNORED" && e2e_fail "last run: bytes ignored"
 e2e_bytes 0d 0d

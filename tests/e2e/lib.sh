@@ -17,6 +17,9 @@
 # records its exit status. On any failed assertion the screen is printed and
 # the script exits 1.
 #
+# E2E_TMUX_SETTINGS, when set, is added to the tmux configuration of the next
+# start (e.g. "set -s extended-keys on").
+#
 # Under the sanitizers, ASAN_OPTIONS and friends reach the program through
 # the tmux server's environment, and e2e_assert_exit fails on any sanitizer
 # report on standard error.
@@ -128,6 +131,7 @@ set -g status off
 set -g default-size 80x25
 set -g remain-on-exit on
 set -g history-limit 200
+${E2E_TMUX_SETTINGS:-}
 EOF
   # The pane waits on a fifo until the output log is attached, so the log
   # holds everything the program sends.

@@ -62,6 +62,8 @@ expect_entry() {
 e2e_start "$dir" "$pdlog" TEST
 e2e_wait_for "...any key..."
 e2e_keys Space
+e2e_wait_for " H E L P "
+e2e_keys Escape
 e2e_wait_for "GMT OK?"
 for _ in 1 2 3 4 5; do
   e2e_screen | grep -qF "GMT OK?" || break

@@ -93,6 +93,10 @@ e2e_start "$dir" "$pdlog" --archive "$arch" TEST
 e2e_wait_for "...any key..." 20
 e2e_assert_row 1 'Prefix table'
 e2e_keys Space
+# The help, shown once before the first QSO.
+e2e_wait_for " H E L P "
+e2e_assert_row 2 'IMPORTANT! Alt-letter keys can also be typed as Esc then the letter'
+e2e_keys Escape
 e2e_wait_for "GMT OK?"
 e2e_wait_cells 11 47 "TIME : "
 e2e_keys Enter

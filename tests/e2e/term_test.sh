@@ -44,6 +44,8 @@ for term in xterm xterm-256color screen screen-256color tmux-256color linux vt10
     outcome=runs
     [ "$expected" = runs ] || e2e_fail "TERM=$shown runs, expected it to end"
     e2e_keys Space
+    e2e_wait_for " H E L P "
+    e2e_keys Escape
     e2e_wait_for "GMT OK?"
     e2e_keys Enter Enter
     e2e_wait_gone "GMT OK?"

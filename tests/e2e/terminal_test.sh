@@ -49,9 +49,10 @@ e2e_wait_row_escaped 3 "${E}\[5m(${E}\[[0-9;]*m)*${E}\[32m BLINK"
 
 # ---- The key table, as tmux sends the keys (Ctrl-C, Ctrl-Z, Ctrl-S and
 # Ctrl-Q are keys too: no signal, no flow control) ----
-while read -r ch scan key; do
-  expect_key "$ch" "$scan" "tmux key $key" e2e_keys "$key"
-done <<'EOF'
+tmux_key_table() {
+  while read -r ch scan key; do
+    expect_key "$ch" "$scan" "tmux key $key${1:+ ($1)}" e2e_keys "$key"
+  done <<'EOF'
 0D 00 Enter
 0A 00 C-j
 08 00 BSpace
@@ -106,6 +107,8 @@ done <<'EOF'
 00 84 C-PPage
 00 76 C-NPage
 EOF
+}
+tmux_key_table
 
 # Alt typed as Escape and then the letter or digit, in one burst.
 expect_key 00 17 "Escape i" e2e_keys Escape i
@@ -189,6 +192,22 @@ e2e_wait_row 1 '^╔═╗ KEYECHO 1\.2ß$'
 e2e_keys q
 e2e_assert_exit 0
 [ "$(e2e_alternate_on)" = 0 ] || e2e_fail "keyecho left the terminal in the alternate screen"
+
+# ---- Ctrl+Enter as a key of its own: the terminal is asked for
+# modifyOtherKeys and the CSI-u level, and given them back at the end ----
+raw=$(e2e_output | cat -v)
+[[ $raw == *'^[[?1049h'*'^[[>4;2m^[[>1u'* ]] || e2e_fail "no key-mode request on the alternate screen"
+[[ $raw == *'^[[<u^[[>4m'*'^[[?1049l'* ]] || e2e_fail "the key modes not given back before leaving it"
+# With tmux's extended keys on, Ctrl+Enter arrives distinctly, and every
+# other key of the table as before.
+E2E_TMUX_SETTINGS="set -s extended-keys on" e2e_start "$E2E_TMP" "$keyecho"
+e2e_wait_for "READY" 20
+count=0
+expect_key 0A 00 "C-Enter, extended keys" e2e_keys C-Enter
+tmux_key_table "extended keys"
+expect_key 00 17 "Escape i, extended keys" e2e_keys Escape i
+e2e_keys q
+e2e_assert_exit 0
 
 # ---- 8 colours: the bright text colours turn into bold ----
 E2E_TERM=screen e2e_start "$E2E_TMP" "$keyecho"

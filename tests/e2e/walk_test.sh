@@ -71,6 +71,13 @@ par_ticks() { sed -n 6p "$1" | tr -d '\r'; }
 call_of() { dd if="$1" bs=1 skip=$((($2 - 1) * 61 + 22)) count="$(od -An -tu1 -j $((($2 - 1) * 61 + 21)) -N1 "$1" | tr -dc 0-9)" status=none; }
 nr_of() { dd if="$1" bs=1 skip=$((($2 - 1) * 61 + 1)) count=4 status=none; }
 
+# The help shown once at start-up, closed with Escape.
+close_help() {
+  e2e_wait_for " H E L P " 20
+  e2e_keys Escape
+  e2e_wait_gone " H E L P "
+}
+
 confirm_clock() {
   e2e_wait_for "GMT OK?" 20
   e2e_keys Enter
@@ -141,6 +148,7 @@ e2e_assert_cells 9 26 "ANN"
 [ -e "$dir/WALK1.PAR" ] && e2e_fail "WALK1.PAR written before Ctrl-Enter"
 e2e_keys Enter Enter Enter Enter
 e2e_keys C-j
+close_help
 confirm_clock
 expect_par "$dir/WALK1.PAR" "F5XYZ|F|ANN|LYON||"
 
@@ -172,6 +180,7 @@ e2e_keys C-l
 run_in_shell "$(pdlog_command --archive arch walk1)"
 e2e_wait_for "...any key..." 20
 e2e_keys Space
+close_help
 e2e_wait_for "GMT OK?" 20
 e2e_assert_not_contains "D O R O V E Z O"
 e2e_assert_not_contains "ARCHIVED CONTEST FILES"

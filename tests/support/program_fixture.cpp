@@ -21,6 +21,7 @@ int ProgramTest::Run(const std::string& contest) {
 void ProgramTest::PassStartUp() {
   // The key after the prefix table also drops every key typed ahead of it.
   keys.Press(' ').Pause(10);
+  keys.Press(Key::Escape);  // the help shown once at start-up
   keys.Press(Key::Enter).Press(Key::Enter);
 }
 

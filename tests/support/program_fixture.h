@@ -23,7 +23,8 @@ class ProgramTest : public TempDirTest {
  protected:
   // Run the program with CONTEST as the contest name (empty: none given).
   int Run(const std::string& contest = "TEST");
-  // Keys of the start-up: any key after the prefix table, Enter twice in the clock dialog.
+  // Keys of the start-up: any key after the prefix table, Escape to close the
+  // help, Enter twice in the clock dialog.
   void PassStartUp();
   // A new QSO typed the plain way: call, Enter, Enter, Enter, nrr, Enter.
   void TypeQso(const std::string& call, const std::string& nrr);

@@ -1,0 +1,67 @@
+#include "export/cabrillo.h"
+
+#include "console/text.h"
+#include "export/cabrillo_fields.h"
+#include "export/output.h"
+#include "scoring/multipliers.h"
+
+namespace {
+
+void Line(std::string& out, std::string_view text) {
+  out += text;
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string CabrilloLogBytes(const std::vector<QsoRecord>& qsos, const ContestParams& params,
+                             const PrintDialogValues& print, const ScoreFigures& totals) {
+  std::string out;
+  out.reserve(600 + qsos.size() * 72);
+  Line(out, "START-OF-LOG: 2.0");
+  // Robots split the header on blanks, like the QSO lines.
+  Line(out, "CALLSIGN: " + RemoveChar(params.StationCall, ' '));
+  Line(out, "CATEGORY: SOMB SSB");
+  Line(out, "CLAIMED-SCORE: " + std::to_string(totals.score));
+  Line(out, "CLUB: " + print.Club);
+  Line(out, "CONTEST: PORTUGAL-DAY");
+  Line(out, "NAME: " + params.OperatorName);
+  Line(out, "ADDRESS: " + params.HomeAddress);
+  Line(out, "ADDRESS: ");
+  Line(out, "OPERATORS: " + print.OperatorsList);
+  Line(out, "SOAPBOX: RIG:" + print.RigDescription);
+  Line(out, "SOAPBOX: PWR:" + std::to_string(print.PowerWatts));
+  Line(out, "SOAPBOX: ANT:" + print.Antenna);
+  Line(out, std::string("SOAPBOX: SW:pdlog(WW) ver ") + VersionText);
+
+  const std::string ownCall = CabrilloCallColumn(params.StationCall);
+  const std::string mode = CabrilloMode("SSB");
+  for (const QsoRecord& q : qsos) {
+    out += "QSO: ";
+    out += CabrilloFrequency(q.BAND.view());
+    out += ' ';
+    out += mode;
+    out += ' ';
+    out += CabrilloDate(q.DATE.view());
+    out += ' ';
+    out += q.UTC.view();
+    out += ' ';
+    out += ownCall;
+    out += ' ';
+    out += q.RS.view();
+    out += ' ';
+    out += CabrilloCallColumn(q.CALL.view());
+    out += ' ';
+    out += q.RR.view();
+    out += ' ';
+    out += CabrilloExchangeColumn(q.NRR.view());
+    Line(out, " 0");
+  }
+  Line(out, "END-OF-LOG:");
+  return out;
+}
+
+void WriteCabrilloLog() {
+  WriteExportFile(Entry.ContestName + ".CBR",
+                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ScoreTotals(Scoring)));
+}

@@ -1,0 +1,206 @@
+#include "export/printed_log.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "console/text.h"
+#include "export/field_texts.h"
+#include "scoring/dupe.h"
+
+PrintDialogValues PrintDialog;
+
+void ResetPrintDialog() { PrintDialog = PrintDialogValues{}; }
+
+bool ConvertWholeNumber(std::string_view text, int16_t& value) {
+  size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  const bool hex = at < text.size() && text[at] == '$';
+  if (hex) ++at;
+  if (at == text.size()) return false;
+  const long limit = hex ? 0xFFFF : 32768;
+  long magnitude = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return false;
+    magnitude = magnitude * (hex ? 16 : 10) + digit;
+    if (magnitude > limit) return false;
+  }
+  long result = negative ? -magnitude : magnitude;
+  if (hex) {
+    // Hexadecimal gives the 16 bits: $FFFF is -1.
+    result = static_cast<int16_t>(static_cast<uint16_t>(result & 0xFFFF));
+  } else if (result > std::numeric_limits<int16_t>::max()) {
+    return false;
+  }
+  value = static_cast<int16_t>(result);
+  return true;
+}
+
+unsigned PageCount(size_t qsoCount, unsigned linesPerPage) {
+  return 3 + static_cast<unsigned>(qsoCount / linesPerPage);
+}
+
+const std::string LogHeading1 = " " + std::string(69, '\xC4');
+const std::string LogHeading2 =
+    "   Nr    DATE    UTC  MODE   CALL         BAND Rs Rr NRr  P DXCC  DIST";
+const std::string LogHeading3 = " " + std::string(62, '\xC4') + "mult" + std::string(3, '\xC4');
+
+namespace {
+
+constexpr const char* CancelMark = "\xFE\xFE\xFE\xFE";
+
+struct Lines {
+  std::string& out;
+  void Line(std::string_view text = {}) {
+    out += text;
+    out += "\r\n";
+  }
+  void Empty(int count) {
+    for (int i = 0; i < count; ++i) Line();
+  }
+  void FormFeed() { Line("\x0C"); }
+  void PageLine(unsigned page, unsigned pages) {
+    Line(std::string(28, ' ') + "PAGE  : " + std::to_string(page) + " of " + std::to_string(pages));
+  }
+  void Headings() {
+    Line(LogHeading1);
+    Line(LogHeading2);
+    Line(LogHeading3);
+  }
+};
+
+void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestParams& params,
+                  const PrintDialogValues& print, const UtcTime& today) {
+  // The contest's own year; only an empty log takes today's.
+  const std::string year =
+      qsos.empty() ? std::to_string(today.year) : FullYearText(qsos.front().DATE.view());
+  const std::string label(14, ' ');
+  l.Empty(2);
+  l.Line("          ***** PORTUGAL  DAY  DX - CONTEST " + year + " *****");
+  l.Empty(2);
+  l.Line(label + "C  A  L  L       :  " + params.StationCall);
+  l.Line(label + "OPERATOR         :  " + params.OperatorName);
+  l.Line(label + "HOME ADRESS      :  " + params.HomeAddress);
+  l.Line(label + "PORTABLE ADRESS  :  " + params.PortableAddress);
+  l.Line(label + "CATEGORY         :  SOMB SSB");
+  l.Line(label + "RIG DESCRIPTION");
+  l.Line(label + std::string(16, '='));
+  l.Line(label + "TX/RX    : " + print.RigDescription);
+  l.Line(label + "A N T    : " + print.Antenna);
+  l.Line(label + "SOFTWARE : pdlog(WW) ver " + VersionText);
+  l.Empty(1);
+  l.Line("         This is to certify that in the contest I have operated");
+  l.Line("         my station in accordance to the license resolution, contest");
+  l.Line("         rules and ham-spirit principle`s.");
+  l.Empty(3);
+  l.Line("      Date  " + std::to_string(today.day) + "-" + std::to_string(today.month) + "-" +
+         std::to_string(today.year) + std::string(21, ' ') + "Signature" + std::string(16, '.'));
+  l.FormFeed();
+}
+
+void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const ScoringState& scoring,
+               const ScoreFigures& totals, unsigned pages) {
+  l.PageLine(2, pages);
+  l.Empty(1);
+  l.Line("              *****  MULTIPLIER CHECK LIST *****");
+  l.Empty(1);
+  std::array<bool, 7> worked{};
+  for (const QsoRecord& q : qsos) worked[BandIndexOf(q.BAND.view())] = true;
+  for (uint8_t b = 1; b <= 6; ++b) {
+    if (!worked[b]) continue;
+    const std::string band = RemoveChar(BandText[b], ' ');
+    l.Line(std::string(69, b == 1 ? '=' : '-'));
+    l.Line(" BAND  " + band + " m :");
+    const auto& keys = scoring.BandMultList[b];
+    int count = 0;
+    for (size_t i = 0; i < keys.size() && !keys[i].empty(); ++i) {
+      if (count > 0 && count % 10 == 0) l.Line();
+      l.out += ' ';
+      l.out += keys[i];
+      l.out += ' ';
+      ++count;
+    }
+    l.Line();
+    l.Line(" TOTAL(" + band + " m):  " + std::to_string(count));
+  }
+  l.Line(std::string(69, '='));
+  l.Line("       NR OF QSO        :  " + std::to_string(qsos.size()));
+  l.Line("       NR OF POINTS     :  " + std::to_string(totals.totalPoints));
+  l.Line("       NR OF MULTIPL.   :  " + std::to_string(totals.totalMults));
+  l.Line("       CLAIMED SCORE    :  " + std::to_string(totals.score));
+  l.FormFeed();
+}
+
+void LogLine(std::string& out, const QsoRecord& q) {
+  out += ' ';
+  out += q.NR.view();
+  out += "  ";
+  out += LogDateText(q.DATE.view());
+  out += "  ";
+  out += q.UTC.view();
+  out += "  SSB  ";
+  out += ColumnText(q.CALL.view(), 14);
+  out += ' ';
+  out += q.BAND.view();
+  out += ' ';
+  out += q.RS.view();
+  out += ' ';
+  out += q.RR.view();
+  out += ' ';
+  out += ColumnText(q.NRR.view(), 3);
+  out += ' ';
+  out += std::to_string(q.P);
+  out += ' ';
+  // Padded, so that DIST stands under its heading also without a DXCC.
+  std::string dxcc = q.DXCC.str();
+  if (dxcc.size() < 5) dxcc.resize(5, ' ');
+  out += dxcc;
+  out += ' ';
+  out += q.DIST.view();
+  if (q.NR == CancelMark) out += "CANCELLED!";
+  out += "\r\n";
+}
+
+void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, unsigned linesPerPage,
+              unsigned pages) {
+  unsigned page = 3;
+  l.PageLine(page, pages);
+  l.Empty(1);
+  l.Headings();
+  for (size_t k = 1; k <= qsos.size(); ++k) {
+    LogLine(l.out, qsos[k - 1]);
+    if (k % linesPerPage != 0) continue;
+    l.Line(LogHeading1);
+    l.FormFeed();
+    l.PageLine(++page, pages);
+    l.Empty(1);
+    l.Headings();
+  }
+  l.Line(LogHeading1);
+  l.Line(std::string(31, ' ') + "pdlog(WW) ver " + VersionText);
+}
+
+}  // namespace
+
+void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
+                     const ContestParams& params, const PrintDialogValues& print,
+                     const ScoringState& scoring, const ScoreFigures& totals, const UtcTime& today) {
+  // The dialog gives 30..70; a log never asked for must still not divide by 0.
+  const unsigned linesPerPage = std::max<unsigned>(print.LinesPerPage, 1);
+  const unsigned pages = PageCount(qsos.size(), linesPerPage);
+  file.reserve(file.size() + 2500 + qsos.size() * 80);
+  Lines l{file};
+  SummarySheet(l, qsos, params, print, today);
+  CheckList(l, qsos, scoring, totals, pages);
+  LogPages(l, qsos, linesPerPage, pages);
+}

@@ -1,0 +1,667 @@
+#include "export/report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/text.h"
+#include "export/field_texts.h"
+#include "model/clock.h"
+#include "model/colours.h"
+#include "model/qso_record.h"
+#include "scoring/dupe.h"
+#include "scoring/prefix_table.h"
+
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+bool AllDigits(std::string_view s, size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int TwoDigitsAt(std::string_view s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+const QsoRecord& Qso(const ContestLog& log, uint16_t k) { return *log.slots.at(k); }
+
+uint16_t LoggedCount(const ContestLog& log) {
+  const size_t slots = log.slots.empty() ? 0 : log.slots.size() - 1;
+  return static_cast<uint16_t>(std::min<size_t>(log.NewQsoNr > 0 ? log.NewQsoNr - 1 : 0, slots));
+}
+
+// The keys of a band's list before its first empty one.
+template <typename Fn>
+void ForEachKey(const ScoringState& scoring, uint8_t b, Fn fn) {
+  for (const std::string& key : scoring.BandMultList[b]) {
+    if (key.empty()) break;
+    fn(key);
+  }
+}
+
+// DistrictIndex of a district key (the abbreviation, "_" and blanks), or 0.
+int DistrictOfKey(const std::string& key) {
+  const std::string bare = RemoveChar(key, ' ');
+  if (bare.size() != 3 || bare[2] != '_') return 0;
+  for (int d = 1; d <= 20; ++d)
+    if (bare.compare(0, 2, DistrictAbbrev[d]) == 0) return d;
+  return 0;
+}
+
+std::string TrimRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+}  // namespace
+
+std::optional<int64_t> QsoMinute(const QsoRecord& q) {
+  const std::string_view date = q.DATE.view(), utc = q.UTC.view();
+  if (!AllDigits(date, 6) || !AllDigits(utc, 4)) return std::nullopt;
+  const int day = TwoDigitsAt(date, 0), month = TwoDigitsAt(date, 2);
+  const int year = std::stoi(FullYearText(date));  // the century rule of every file
+  const int hour = TwoDigitsAt(utc, 0), minute = TwoDigitsAt(utc, 2);
+  if (!IsValidDate(year, month, day) || hour > 23 || minute > 59) return std::nullopt;
+  return DaysFromCivil(year, month, day) * 1440 + hour * 60 + minute;
+}
+
+int64_t MinuteOfSeconds(int64_t utcSeconds) { return FloorDiv(utcSeconds, 60); }
+
+RateFigures RateAt(const ContestLog& log, int64_t nowMinute) {
+  RateFigures r;
+  const int64_t nowHour = FloorDiv(nowMinute, 60);
+  r.firstHour = nowHour - (RateHours - 1);
+  const uint16_t n = LoggedCount(log);
+  for (uint16_t k = 1; k <= n; ++k) {
+    const std::optional<int64_t> m = QsoMinute(Qso(log, k));
+    if (!m) {
+      ++r.undated;
+      continue;
+    }
+    const int64_t age = nowMinute - *m;
+    if (age < 0) continue;
+    const int64_t hour = FloorDiv(*m, 60);
+    if (hour >= r.firstHour) ++r.perHour[static_cast<size_t>(hour - r.firstHour)];
+    if (age < 10) ++r.last10;
+    if (age < 60) ++r.last60;
+  }
+  r.bestHour = *std::max_element(r.perHour.begin(), r.perHour.end());
+  r.rate10 = r.last10 * 6;
+  r.rate60 = r.last60;
+  return r;
+}
+
+ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
+                             const ContestParams& params) {
+  ReportFigures f;
+  f.score = ScoreTotals(scoring);
+  f.qsoCount = LoggedCount(log);
+  f.operatingTicks = params.OperatingTicks;
+
+  // Times, and the dupes: the first QSO with a station on a band stands,
+  // every later one on that band is its dupe.
+  std::vector<std::optional<int64_t>> minuteOf(f.qsoCount + 1);
+  std::vector<int64_t> sorted;
+  sorted.reserve(f.qsoCount);
+  std::map<std::pair<uint8_t, std::string>, uint16_t> firstWith;
+  std::vector<bool> isDupe(f.qsoCount + 1, false);
+  for (uint16_t k = 1; k <= f.qsoCount; ++k) {
+    const QsoRecord& q = Qso(log, k);
+    minuteOf[k] = QsoMinute(q);
+    if (minuteOf[k])
+      sorted.push_back(*minuteOf[k]);
+    else
+      f.undated.push_back(k);
+    const uint8_t b = BandIndexOf(q.BAND.view());
+    std::string call = CallForDupe(q.CALL.view());
+    if (b == 0 || call.empty()) continue;
+    const auto [at, inserted] = firstWith.try_emplace({b, std::move(call)}, k);
+    if (!inserted) {
+      f.dupes.push_back(DupeQso{k, at->second});
+      isDupe[k] = true;
+    }
+  }
+  f.dated = static_cast<int>(sorted.size());
+  std::sort(sorted.begin(), sorted.end());
+
+  if (!sorted.empty()) {
+    f.firstMinute = sorted.front();
+    f.lastMinute = sorted.back();
+    const int64_t firstHour = FloorDiv(f.firstMinute, 60), lastHour = FloorDiv(f.lastMinute, 60);
+    f.hoursContiguous = lastHour - firstHour + 1 <= MaxChartHours;
+    if (f.hoursContiguous) {
+      f.hours.resize(static_cast<size_t>(lastHour - firstHour + 1));
+      for (size_t i = 0; i < f.hours.size(); ++i) f.hours[i].hour = firstHour + static_cast<int64_t>(i);
+    } else {
+      for (int64_t m : sorted) {
+        const int64_t h = FloorDiv(m, 60);
+        if (f.hours.empty() || f.hours.back().hour != h) f.hours.push_back(HourBar{h, {}, 0});
+      }
+    }
+    for (uint16_t k = 1; k <= f.qsoCount; ++k) {
+      if (!minuteOf[k]) continue;
+      const int64_t h = FloorDiv(*minuteOf[k], 60);
+      HourBar* bar;
+      if (f.hoursContiguous) {
+        bar = &f.hours[static_cast<size_t>(h - firstHour)];
+      } else {
+        bar = &*std::lower_bound(f.hours.begin(), f.hours.end(), h,
+                                 [](const HourBar& x, int64_t v) { return x.hour < v; });
+      }
+      ++bar->perBand[BandIndexOf(Qso(log, k).BAND.view())];
+      ++bar->total;
+    }
+    for (size_t i = 1; i < f.hours.size(); ++i)
+      if (f.hours[i].total > f.hours[f.bestHour].total) f.bestHour = i;
+
+    size_t end = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      if (i > 0 && sorted[i] == sorted[i - 1]) continue;  // the same window as the one before
+      end = std::max(end, i);
+      while (end < sorted.size() && sorted[end] <= sorted[i] + 59) ++end;
+      const int count = static_cast<int>(end - i);
+      if (count > f.best60.qsos) f.best60 = BestWindow{count, sorted[i]};
+    }
+  }
+
+  // The score after each QSO in log order: a QSO brings the multipliers its
+  // DXCC and DIST hold, as the log load or the rebuild left them.
+  int32_t mults = 0, points = 0;
+  for (uint16_t k = 1; k <= f.qsoCount; ++k) {
+    const QsoRecord& q = Qso(log, k);
+    const uint8_t b = BandIndexOf(q.BAND.view());
+    if (b >= 2) {
+      if (!q.DXCC.empty()) ++mults;
+      if (!IsSerialNumber(q.NRR.view()) && !q.DIST.empty()) ++mults;
+      points += q.P;
+    }
+    if (!minuteOf[k]) continue;
+    const int32_t score =
+        static_cast<int32_t>(static_cast<uint32_t>(mults) * static_cast<uint32_t>(points));
+    f.growth.push_back(ScoreStep{*minuteOf[k], k, mults, points, score});
+  }
+
+  std::map<std::string, std::array<bool, 7>> countries;
+  for (uint8_t b = 2; b <= 6; ++b) {
+    ForEachKey(scoring, b, [&](const std::string& key) {
+      if (const int d = DistrictOfKey(key)) {
+        if (!f.districtWorked[b][d]) ++f.districtCount[b];
+        f.districtWorked[b][d] = true;
+      } else {
+        countries[key][b] = true;
+      }
+    });
+  }
+  for (const auto& [key, bands] : countries) {
+    f.countries.push_back(TrimRight(key));
+    f.countryWorked.push_back(bands);
+    for (uint8_t b = 2; b <= 6; ++b) f.countryCount[b] += bands[b];
+  }
+
+  const bool haveTable = !PrefixTable.entries.empty();
+  for (uint16_t k = 1; k <= f.qsoCount; ++k) {
+    const QsoRecord& q = Qso(log, k);
+    if (q.P != 0) continue;
+    ZeroReason why = ZeroReason::NotKnown;
+    if (isDupe[k]) {
+      why = ZeroReason::Dupe;
+    } else if (haveTable) {
+      std::string dxcc;
+      uint8_t p = 0;
+      LookupCountry(q.CALL.view(), dxcc, p);
+      why = dxcc.empty() ? ZeroReason::NoCountry : p == 0 ? ZeroReason::OwnCountry : ZeroReason::ByHand;
+    }
+    f.zeroPoint.push_back(ZeroPointQso{k, why});
+  }
+  return f;
+}
+
+std::string RateText(uint16_t qsoCount, int32_t ticks) {
+  if (ticks < 65536) return std::to_string(qsoCount);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", qsoCount / (ticks / 65535.0));
+  return buf;
+}
+
+std::string WorkedTimeText(int32_t ticks) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%2d HOUR %2d MIN", ticks / 65535, (ticks % 65535) / 1094);
+  return buf;
+}
+
+// ---------------------------------------------------------------------------
+// The page.
+
+namespace {
+
+std::string Escape(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Bytes of a file or a record (CP437) as text of the page.
+std::string Text(std::string_view cp437) { return Escape(Cp437ToUtf8(cp437)); }
+
+std::tm TmOfMinute(int64_t minute) {
+  const time_t t = static_cast<time_t>(minute * 60);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  return tm;
+}
+
+std::string DateTimeText(int64_t minute) {
+  const std::tm tm = TmOfMinute(minute);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min);
+  return buf;
+}
+
+std::string HourKey(int64_t hour) {
+  const std::tm tm = TmOfMinute(hour * 60);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour);
+  return buf;
+}
+
+std::string TimeText(int64_t minute) {
+  const std::tm tm = TmOfMinute(minute);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
+  return buf;
+}
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return TrimRight(s);
+}
+
+std::string BandName(uint8_t b) { return b == 0 ? "?" : TrimRight(BandText[b]); }
+
+// Bands in the order the bars stack them, bottom first.
+constexpr uint8_t StackOrder[] = {2, 3, 4, 5, 6, 1, 0};
+
+// The top of an axis of four equal steps, each a round number, holding v.
+int64_t AxisTop(int64_t v) {
+  const int64_t wanted = std::max<int64_t>((v + 3) / 4, 1);
+  for (int64_t scale = 1;; scale *= 10)
+    for (int64_t m : {1, 2, 3, 4, 5, 6, 8})
+      if (m * scale >= wanted) return 4 * m * scale;
+}
+
+struct Plot {
+  double x0 = 72, x1 = 944, y0 = 24, y1 = 236;  // the plotting area
+  double width = 960, height = 280;
+};
+
+void YAxis(std::string& out, const Plot& p, int64_t top, const char* label) {
+  for (int i = 0; i <= 4; ++i) {
+    const double y = p.y1 - (p.y1 - p.y0) * i / 4.0;
+    out += "<line class=\"grid\" x1=\"" + Num(p.x0) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(p.x1) +
+           "\" y2=\"" + Num(y) + "\"/>";
+    out += "<text class=\"tick\" x=\"" + Num(p.x0 - 6) + "\" y=\"" + Num(y + 4) +
+           "\" text-anchor=\"end\">" + std::to_string(top * i / 4) + "</text>";
+  }
+  out += "<text class=\"axis\" x=\"14\" y=\"" + Num((p.y0 + p.y1) / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " + Num((p.y0 + p.y1) / 2) + ")\">" +
+         label + "</text>";
+}
+
+void OpenSvg(std::string& out, const Plot& p, const std::string& id, const std::string& label) {
+  out += "<svg id=\"" + id + "\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+         Num(p.width) + " " + Num(p.height) + "\" role=\"img\" aria-label=\"" + label + "\">";
+}
+
+void HoursChart(std::string& out, const ReportFigures& f) {
+  Plot p;
+  int64_t best = f.hours.empty() ? 0 : f.hours[f.bestHour].total;
+  const int64_t top = AxisTop(best);
+  OpenSvg(out, p, "hours-chart", "QSOs per UTC hour, stacked by band");
+  YAxis(out, p, top, "QSOs");
+  const size_t n = std::max<size_t>(f.hours.size(), 1);
+  const double slot = (p.x1 - p.x0) / static_cast<double>(n);
+  const double barWidth = slot * 0.8;
+  const size_t labelEvery = f.hoursContiguous ? (n <= 48 ? 3 : n <= 96 ? 6 : 12) : (n + 11) / 12;
+  for (size_t i = 0; i < f.hours.size(); ++i) {
+    const HourBar& bar = f.hours[i];
+    const double x = p.x0 + slot * static_cast<double>(i) + (slot - barWidth) / 2;
+    std::string title = DateTimeText(bar.hour * 60) + " UTC: " + std::to_string(bar.total) + " QSOs";
+    for (uint8_t b : StackOrder) {
+      if (bar.perBand[b] == 0) continue;
+      title += ", " + BandName(b) + " m " + std::to_string(bar.perBand[b]);
+    }
+    out += "<g class=\"bar\" data-hour=\"" + HourKey(bar.hour) + "\" data-count=\"" +
+           std::to_string(bar.total) + "\"><title>" + title + "</title>";
+    double y = p.y1;
+    for (uint8_t b : StackOrder) {
+      if (bar.perBand[b] == 0) continue;
+      const double h = (p.y1 - p.y0) * bar.perBand[b] / static_cast<double>(top);
+      y -= h;
+      out += "<rect class=\"band" + std::to_string(b) + "\" data-band=\"" + BandName(b) +
+             "\" data-count=\"" + std::to_string(bar.perBand[b]) + "\" x=\"" + Num(x) + "\" y=\"" +
+             Num(y) + "\" width=\"" + Num(barWidth) + "\" height=\"" + Num(h) + "\"/>";
+    }
+    out += "</g>";
+    const std::tm tm = TmOfMinute(bar.hour * 60);
+    const bool label = f.hoursContiguous ? tm.tm_hour % static_cast<int>(labelEvery) == 0
+                                         : i % labelEvery == 0;
+    if (label) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%02d", tm.tm_hour);
+      out += "<text class=\"tick\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" + Num(p.y1 + 16) +
+             "\" text-anchor=\"middle\">" + text + "</text>";
+      if (tm.tm_hour == 0 || i == 0 || !f.hoursContiguous) {
+        std::snprintf(text, sizeof text, "%02d-%02d", tm.tm_mon + 1, tm.tm_mday);
+        out += "<text class=\"tick date\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" +
+               Num(p.y1 + 30) + "\" text-anchor=\"middle\">" + text + "</text>";
+      }
+    }
+  }
+  out += "<line class=\"axisline\" x1=\"" + Num(p.x0) + "\" y1=\"" + Num(p.y1) + "\" x2=\"" +
+         Num(p.x1) + "\" y2=\"" + Num(p.y1) + "\"/>";
+  // The legend: the contest bands, and 160 m or a damaged band only when they occur.
+  std::array<int, 7> used{};
+  for (const HourBar& bar : f.hours)
+    for (uint8_t b = 0; b <= 6; ++b) used[b] += bar.perBand[b];
+  double lx = p.x1 - 6;
+  for (auto it = std::rbegin(StackOrder); it != std::rend(StackOrder); ++it) {
+    const uint8_t b = *it;
+    if (b < 2 && used[b] == 0) continue;
+    const std::string name = b == 0 ? "no band" : BandName(b) + " m";
+    const double w = 16 + 8.0 * static_cast<double>(name.size()) + 12;
+    lx -= w;
+    out += "<g class=\"legend\"><rect class=\"band" + std::to_string(b) + "\" x=\"" + Num(lx) +
+           "\" y=\"6\" width=\"12\" height=\"12\"/><text x=\"" + Num(lx + 16) + "\" y=\"16\">" +
+           name + "</text></g>";
+  }
+  out += "</svg>";
+}
+
+void LineChart(std::string& out, const ReportFigures& f, const std::string& id,
+               const std::string& label, const char* axis, bool mults) {
+  Plot p;
+  p.height = 250;
+  p.y1 = 206;
+  int64_t best = 0;
+  for (const ScoreStep& s : f.growth) best = std::max<int64_t>(best, mults ? s.mults : s.score);
+  const int64_t top = AxisTop(best);
+  OpenSvg(out, p, id, label);
+  YAxis(out, p, top, axis);
+  const int64_t t0 = f.firstMinute;
+  const int64_t span = std::max<int64_t>(f.lastMinute - f.firstMinute, 60);
+  auto X = [&](int64_t m) { return p.x0 + (p.x1 - p.x0) * static_cast<double>(m - t0) / span; };
+  auto Y = [&](int64_t v) { return p.y1 - (p.y1 - p.y0) * static_cast<double>(v) / top; };
+  // Hour marks every 3 hours of the span.
+  for (int64_t h = FloorDiv(t0 + 59, 60); h * 60 <= t0 + span; ++h) {
+    const std::tm tm = TmOfMinute(h * 60);
+    if (tm.tm_hour % 3 != 0 || span > 60 * 24 * 4) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", tm.tm_hour);
+    out += "<text class=\"tick\" x=\"" + Num(X(h * 60)) + "\" y=\"" + Num(p.y1 + 16) +
+           "\" text-anchor=\"middle\">" + text + "</text>";
+  }
+  out += "<polyline class=\"" + std::string(mults ? "mults" : "score") + "\" points=\"";
+  int64_t previous = 0;
+  out += Num(X(t0)) + "," + Num(Y(0));
+  for (const ScoreStep& s : f.growth) {
+    const int64_t v = mults ? s.mults : s.score;
+    const std::string x = Num(X(s.minute));
+    out += " " + x + "," + Num(Y(previous)) + " " + x + "," + Num(Y(v));
+    previous = v;
+  }
+  out += "\"/>";
+  out += "<line class=\"axisline\" x1=\"" + Num(p.x0) + "\" y1=\"" + Num(p.y1) + "\" x2=\"" +
+         Num(p.x1) + "\" y2=\"" + Num(p.y1) + "\"/>";
+  out += "</svg>";
+}
+
+const char* ReasonText(ZeroReason r) {
+  switch (r) {
+    case ZeroReason::Dupe: return "dupe";
+    case ZeroReason::OwnCountry: return "own country";
+    case ZeroReason::NoCountry: return "no country in the prefix table";
+    case ZeroReason::ByHand: return "points set by hand";
+    case ZeroReason::NotKnown: break;
+  }
+  return "";
+}
+
+std::string QsoCells(const QsoRecord& q, uint16_t k) {
+  return "<td>" + std::to_string(k) + "</td><td>" + Text(q.DATE.view()) + "</td><td>" +
+         Text(q.UTC.view()) + "</td><td>" + Text(TrimRight(q.BAND.view())) + "</td><td>" +
+         Text(q.CALL.view()) + "</td>";
+}
+
+void QsoTable(std::string& out, const char* id, const char* extraHead) {
+  out += "<table class=\"list\" id=\"";
+  out += id;
+  out += "\"><thead><tr><th>NR</th><th>DATE</th><th>UTC</th><th>BAND</th><th>CALL</th>";
+  if (extraHead) out += std::string("<th>") + extraHead + "</th>";
+  out += "</tr></thead><tbody>";
+}
+
+std::string Css() {
+  std::string css =
+      "body{font-family:system-ui,Helvetica,Arial,sans-serif;margin:1.5em auto;max-width:62em;"
+      "padding:0 1em;color:" + std::string(ReportColour::Text) + "}"
+      "h1{font-size:1.5em;margin:0}h2{font-size:1.15em;margin:1.4em 0 .4em;border-bottom:1px solid " +
+      ReportColour::Rule + "}"
+      ".sub{margin:.2em 0 1em;color:" + ReportColour::Muted + "}"
+      "dl{display:grid;grid-template-columns:max-content auto;gap:.15em 1em;margin:0}dt{font-weight:600}"
+      "dd{margin:0}table{border-collapse:collapse}td,th{padding:.15em .5em;border:1px solid " +
+      ReportColour::Rule + "}"
+      "th{background:" + ReportColour::HeadBackground + ";text-align:left}"
+      ".stats td,.bands td{text-align:right;font-variant-numeric:tabular-nums}"
+      ".grid td{text-align:center;width:1.6em;padding:.15em 0}"
+      ".grid td.wkd{background:" + ReportColour::Worked + ";color:#fff}"
+      ".grid td.count{width:auto;padding:.15em .5em}"
+      ".list td{font-family:ui-monospace,Menlo,Consolas,monospace}"
+      "svg{width:100%;height:auto;display:block;font-size:12px}"
+      "svg .grid{stroke:" + ReportColour::Rule + ";stroke-width:1}"
+      "svg .axisline{stroke:" + ReportColour::Text + ";stroke-width:1}"
+      "svg .tick{fill:" + ReportColour::Muted + "}svg .date{font-size:10px}"
+      "svg .axis{fill:" + ReportColour::Text + "}"
+      "svg .legend text{fill:" + ReportColour::Text + "}"
+      "svg .score{fill:none;stroke:" + ReportColour::ScoreLine + ";stroke-width:2}"
+      "svg .mults{fill:none;stroke:" + ReportColour::MultLine + ";stroke-width:2}"
+      ".best{font-size:1.05em}.none{color:" + ReportColour::Muted + "}";
+  for (uint8_t b = 0; b <= 6; ++b)
+    css += ".band" + std::to_string(b) + "{fill:" + ReportColour::Band[b] + "}";
+  css +=
+      "@media print{body{max-width:none;margin:0;font-size:10pt}section{break-inside:avoid}"
+      "h2{break-after:avoid}th{background:none}"
+      ".grid td.wkd{background:none;color:#000;font-weight:700}}";
+  return css;
+}
+
+}  // namespace
+
+std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const ContestParams& params,
+                       std::string_view contestName) {
+  std::string out;
+  out.reserve(256 * 1024);
+  const std::string call = Text(params.StationCall);
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  out += Text(contestName) + " \xE2\x80\x94 Portugal Day DX Contest report</title>\n<style>";
+  out += Css();
+  out += "</style>\n</head>\n<body>\n";
+
+  out += "<header><h1>Portugal Day DX Contest (WW users) \xE2\x80\x94 " + call + "</h1>";
+  out += "<p class=\"sub\">SOMB SSB \xC2\xB7 contest " + Text(contestName) + " \xC2\xB7 pdlog " +
+         Text(VersionText) + "</p></header>\n";
+
+  // The station and the time.
+  out += "<section id=\"station\"><h2>Station</h2><dl>";
+  auto item = [&](const char* name, const std::string& value) {
+    out += std::string("<dt>") + name + "</dt><dd>" + value + "</dd>";
+  };
+  item("Call", call);
+  item("Operator", Text(params.OperatorName));
+  item("Home address", Text(params.HomeAddress));
+  if (!params.PortableAddress.empty()) item("Portable address", Text(params.PortableAddress));
+  item("Effective worked time", Escape(Trim(WorkedTimeText(f.operatingTicks))));
+  if (f.dated > 0) {
+    item("First QSO", DateTimeText(f.firstMinute) + " UTC");
+    item("Last QSO", DateTimeText(f.lastMinute) + " UTC");
+  }
+  item("QSOs logged", std::to_string(f.qsoCount));
+  out += "</dl></section>\n";
+
+  // The statistics window's figures.
+  out += "<section id=\"statistics\"><h2>Statistics</h2><table class=\"stats\">"
+         "<thead><tr><th>BAN</th><th>QSO</th><th>MULT</th><th>POI</th></tr></thead><tbody>";
+  for (uint8_t b = 2; b <= 6; ++b) {
+    out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th><td class=\"qsos\">" +
+           std::to_string(f.score.qsos[b]) + "</td><td class=\"mults\">" +
+           std::to_string(f.score.mults[b]) + "</td><td class=\"points\">" +
+           std::to_string(f.score.points[b]) + "</td></tr>";
+  }
+  out += "<tr data-band=\"total\"><th>TOTAL</th><td></td><td class=\"mults\">" +
+         std::to_string(f.score.totalMults) + "</td><td class=\"points\">" +
+         std::to_string(f.score.totalPoints) + "</td></tr>";
+  out += "<tr><th>#QSO</th><td colspan=\"3\" id=\"qso-count\">" + std::to_string(f.qsoCount) +
+         "</td></tr>";
+  out += "<tr><th>#QSO/hour</th><td colspan=\"3\" id=\"qso-rate\">" +
+         RateText(f.qsoCount, f.operatingTicks) + "</td></tr>";
+  out += "<tr><th>SCORE</th><td colspan=\"3\" id=\"score\">" + std::to_string(f.score.score) +
+         "</td></tr>";
+  out += "<tr><th>EFECT. WKD TIME</th><td colspan=\"3\" id=\"worked-time\">" +
+         Escape(Trim(WorkedTimeText(f.operatingTicks))) + "</td></tr>";
+  out += "</tbody></table></section>\n";
+
+  // Hours.
+  out += "<section id=\"hours\"><h2>QSOs per UTC hour</h2>";
+  if (f.hours.empty()) {
+    out += "<p class=\"none\">No QSO with a date and time.</p>";
+  } else {
+    HoursChart(out, f);
+    if (!f.hoursContiguous)
+      out += "<p class=\"none\">The QSOs span more than " + std::to_string(MaxChartHours) +
+             " hours: only the hours that hold QSOs are shown.</p>";
+  }
+  out += "</section>\n";
+
+  out += "<section id=\"rate\"><h2>Best rate</h2>";
+  if (f.dated > 0) {
+    const HourBar& best = f.hours[f.bestHour];
+    out += "<p class=\"best\" id=\"best60\" data-count=\"" + std::to_string(f.best60.qsos) +
+           "\" data-from=\"" + DateTimeText(f.best60.firstMinute) + "\">Best 60 minutes: <b>" +
+           std::to_string(f.best60.qsos) + " QSOs</b>, " + DateTimeText(f.best60.firstMinute) +
+           " to " + TimeText(f.best60.firstMinute + 59) + " UTC</p>";
+    out += "<p class=\"best\" id=\"best-hour\" data-count=\"" + std::to_string(best.total) +
+           "\">Best clock hour: <b>" + std::to_string(best.total) + " QSOs</b>, " +
+           DateTimeText(best.hour * 60) + " to " + TimeText(best.hour * 60 + 59) + " UTC</p>";
+  } else {
+    out += "<p class=\"none\">No QSO with a date and time.</p>";
+  }
+  out += "</section>\n";
+
+  out += "<section id=\"growth\"><h2>Score over time</h2>";
+  if (f.growth.empty()) {
+    out += "<p class=\"none\">No QSO with a date and time.</p>";
+  } else {
+    LineChart(out, f, "score-chart", "Score over time", "score", false);
+    out += "<h2>Multipliers over time</h2>";
+    LineChart(out, f, "mults-chart", "Multipliers over time", "multipliers", true);
+  }
+  out += "</section>\n";
+
+  // Districts by band, as CHKD shows them.
+  out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
+         "<th>BAND</th>";
+  for (int d = 1; d <= 20; ++d)
+    out += std::string("<th title=\"") + DistrictName[d] + "\">" + DistrictAbbrev[d] + "</th>";
+  out += "<th>WKD/REM</th></tr></thead><tbody>";
+  for (uint8_t b = 2; b <= 6; ++b) {
+    out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
+    for (int d = 1; d <= 20; ++d) {
+      const bool w = f.districtWorked[b][d];
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" +
+             DistrictAbbrev[d] + "\" data-worked=\"" + (w ? "1" : "0") + "\">" +
+             (w ? DistrictAbbrev[d] : "") + "</td>";
+    }
+    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
+           std::to_string(20 - f.districtCount[b]) + "</td></tr>";
+  }
+  out += "</tbody></table></section>\n";
+
+  // Countries by band.
+  out += "<section id=\"countries\"><h2>Countries worked per band</h2>";
+  if (f.countries.empty()) {
+    out += "<p class=\"none\">No country worked.</p>";
+  } else {
+    out += "<table class=\"bands\"><thead><tr><th>DXCC</th>";
+    for (uint8_t b = 2; b <= 6; ++b) out += "<th>" + BandName(b) + "</th>";
+    out += "</tr></thead><tbody>";
+    for (size_t i = 0; i < f.countries.size(); ++i) {
+      out += "<tr><th>" + Text(f.countries[i]) + "</th>";
+      for (uint8_t b = 2; b <= 6; ++b)
+        out += std::string("<td>") + (f.countryWorked[i][b] ? "\xE2\x9C\x93" : "") + "</td>";
+      out += "</tr>";
+    }
+    out += "</tbody><tfoot><tr><th>countries</th>";
+    for (uint8_t b = 2; b <= 6; ++b) out += "<td>" + std::to_string(f.countryCount[b]) + "</td>";
+    out += "</tr></tfoot></table>";
+  }
+  out += "</section>\n";
+
+  out += "<section id=\"dupes\"><h2>Dupes (" + std::to_string(f.dupes.size()) + ")</h2>";
+  if (f.dupes.empty()) {
+    out += "<p class=\"none\">None.</p>";
+  } else {
+    QsoTable(out, "dupe-list", "first QSO");
+    for (const DupeQso& d : f.dupes)
+      out += "<tr>" + QsoCells(Qso(log, d.nr), d.nr) + "<td>" + std::to_string(d.earlier) +
+             "</td></tr>";
+    out += "</tbody></table>";
+  }
+  out += "</section>\n";
+
+  out += "<section id=\"zero\"><h2>QSOs of 0 points (" + std::to_string(f.zeroPoint.size()) +
+         ")</h2>";
+  if (f.zeroPoint.empty()) {
+    out += "<p class=\"none\">None.</p>";
+  } else {
+    QsoTable(out, "zero-list", "why");
+    for (const ZeroPointQso& z : f.zeroPoint)
+      out += "<tr>" + QsoCells(Qso(log, z.nr), z.nr) + "<td>" + ReasonText(z.reason) + "</td></tr>";
+    out += "</tbody></table>";
+  }
+  out += "</section>\n";
+
+  if (!f.undated.empty()) {
+    out += "<section id=\"undated\"><h2>QSOs without a date or time (" +
+           std::to_string(f.undated.size()) +
+           ")</h2><p>Counted in the statistics, left out of the charts and rates.</p>";
+    QsoTable(out, "undated-list", nullptr);
+    for (uint16_t k : f.undated) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
+    out += "</tbody></table></section>\n";
+  }
+
+  out += "</body>\n</html>\n";
+  return out;
+}

@@ -1,0 +1,30 @@
+#include "export/res.h"
+
+#include "export/field_texts.h"
+#include "export/output.h"
+#include "model/state.h"
+
+std::string ResFileBytes(const std::vector<QsoRecord>& qsos) {
+  std::string out;
+  out.reserve(qsos.size() * 48);
+  size_t k = 0;
+  for (const QsoRecord& q : qsos) {
+    ++k;
+    out += ResDateText(q.DATE.view());
+    out += ' ';
+    out += q.UTC.view();
+    out += ' ';
+    // The position in the log, not the NR text (which may be the cancel mark).
+    out += QsoNumberText(static_cast<unsigned>(k));
+    out += ' ';
+    out += q.BAND.view();
+    out += " SSB  ";
+    out += ColumnText(q.CALL.view(), 14);
+    out += ' ';
+    out += q.RR.view();
+    out += "\r\n";
+  }
+  return out;
+}
+
+void WriteResFile() { WriteExportFile(Entry.ContestName + ".RES", ResFileBytes(LoggedQsos())); }

@@ -1,0 +1,143 @@
+// Test support for the contest files: the logs, parameters, print-dialog
+// values and multiplier lists of the fixtures in tests/fixtures/export, and a
+// reader for those fixtures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/printed_log.h"
+#include "model/clock.h"
+#include "model/qso_record.h"
+#include "model/state.h"
+#include "scoring/multipliers.h"
+#include "scoring/statistics.h"
+#include "tests/support/test_env.h"
+
+#include <fstream>
+#include <sstream>
+
+// The bytes of tests/fixtures/export/name.
+inline std::string ExportFixture(const std::string& name) {
+  std::ifstream in(SourcePath("tests/fixtures/export/" + name), std::ios::binary);
+  EXPECT_TRUE(in.good()) << "missing fixture " << name;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline QsoRecord MakeQso(const std::string& nr, const std::string& date, const std::string& utc,
+                         const std::string& band, const std::string& call, const std::string& rs,
+                         const std::string& rr, const std::string& nrr,
+                         const std::string& dxcc = "", const std::string& dist = "",
+                         uint8_t points = 3) {
+  QsoRecord q;
+  q.NR = nr;
+  q.DATE = date;
+  q.UTC = utc;
+  q.BAND = band;
+  q.CALL = call;
+  q.RS = rs;
+  q.RR = rr;
+  q.NRR = nrr;
+  q.DXCC = dxcc;
+  q.DIST = dist;
+  q.P = points;
+  return q;
+}
+
+inline const std::string CancelMark = "\xFE\xFE\xFE\xFE";
+
+// --- "example": one QSO on 20 m, 10 June 2024 at 1234 with Q0ABC, 59 both
+// ways, NRR LX, logged by Q0TEST; 42 multipliers and 310 points.
+inline std::vector<QsoRecord> ExampleLog() {
+  return {MakeQso("   1", "100624", "1234", "20 ", "Q0ABC", "59", "59", "LX", "Q0   ")};
+}
+inline ContestParams ExampleParams() {
+  ContestParams p;
+  p.StationCall = "Q0TEST";
+  p.OwnPrefix = "Q0";
+  p.OperatorName = "JOHN SMITH";
+  p.HomeAddress = "1 MAIN STREET, LISBON";
+  return p;
+}
+inline PrintDialogValues ExamplePrint() {
+  PrintDialogValues v;
+  v.RigDescription = "IC-7300";
+  v.PowerWatts = 100;
+  v.Antenna = "DIPOLE";
+  v.OperatorsList = "Q0TEST";
+  v.LinesPerPage = 30;
+  return v;  // no club: the bare "CLUB: " tag
+}
+inline ScoringState ExampleScoring() {
+  ScoringState s;
+  s.BandMultList[4][0] = "Q0   ";
+  return s;
+}
+inline ScoreFigures ExampleTotals() {
+  ScoreFigures f;
+  f.totalMults = 42;
+  f.totalPoints = 310;
+  f.score = 13020;
+  return f;
+}
+inline const UtcTime ExampleToday{2024, 6, 5, 9, 30, 0};  // "050624", 5-6-2024
+
+// --- "edges": 160 m, a 14-character call, years 99/90/00, 599 reports, the
+// cancel mark, NRRs to right-justify, a short DATE and UTC, an empty record
+// and an own call with a blank inside.
+inline std::vector<QsoRecord> EdgeLog() {
+  return {
+      MakeQso("   1", "311299", "0001", "160", "Q0ABCDEFGHIJKL", "599", "599", "007", "Q0   "),
+      MakeQso("   2", "010190", "2359", "80 ", "CT1ABC", "59", "57", "LX", "CT   ", "LX_", 6),
+      MakeQso(CancelMark, "150600", "1200", "40 ", "DL1ABC", "59", "59", "1234"),
+      MakeQso("   4", "1406", "12", "20 ", "K1ABC", "59", "59", "1 2", "K    "),
+      MakeQso("   5", "", "", "15 ", "G4ABC", "5", "", "", "", "", 0),
+      MakeQso("   6", "140626", "1530", "10 ", "F/Q0XY", "59", "59", "12", "F    "),
+  };
+}
+inline ContestParams EdgeParams() {
+  ContestParams p;
+  p.StationCall = "Q0 ABCDEFGHIJKL";
+  p.OwnPrefix = "Q0";
+  p.PortableAddress = "ON BOARD";
+  return p;
+}
+inline PrintDialogValues EdgePrint() {
+  PrintDialogValues v;
+  v.RigDescription = "TEN-TEC OMNI VII AND A LINEAR AMPLI";  // 35 characters
+  v.PowerWatts = 5;
+  v.OperatorsList = "Q0ABC Q0XYZ";
+  v.Club = "PORTUGAL DX CLUB";
+  v.LinesPerPage = 30;
+  return v;
+}
+// Keys on 160 m (listed, never counted), none on 40 m, 11 on 20 m, 10 on 15 m.
+inline ScoringState EdgeScoring() {
+  ScoringState s;
+  const std::vector<std::vector<std::string>> keys = {
+      {},
+      {"Q0   "},
+      {"CT   ", "LX_   "},
+      {},
+      {"K    ", "DL   ", "F    ", "G    ", "I    ", "EA   ", "ON   ", "PA   ", "OK   ", "SP   ",
+       "HA   "},
+      {"JA   ", "VK   ", "ZL   ", "W    ", "VE   ", "LU   ", "PY   ", "CE   ", "ZS   ", "UA   "},
+      {"F    "},
+  };
+  for (size_t b = 1; b <= 6; ++b)
+    for (size_t i = 0; i < keys[b].size(); ++i) s.BandMultList[b][i] = keys[b][i];
+  s.BandPoints = {0, 3, 6, 0, 3, 0, 3};
+  return s;
+}
+inline const UtcTime EdgeToday{2026, 6, 14, 12, 0, 0};  // "140626"
+
+// --- "pagesN": N QSOs DL1A.. on 20 m, 30 lines per page.
+inline std::vector<QsoRecord> ManyQsos(int count) {
+  std::vector<QsoRecord> qsos;
+  for (int k = 1; k <= count; ++k)
+    qsos.push_back(MakeQso(QsoNumberText(static_cast<unsigned>(k)), "140626", "1100", "20 ",
+                           "DL" + std::to_string(k) + "A", "59", "59", "001"));
+  return qsos;
+}

@@ -1,0 +1,159 @@
+#include "utility/district_lists.h"
+
+#include <algorithm>
+
+#include "console/input.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/windows.h"
+#include "model/colours.h"
+#include "model/state.h"
+#include "scoring/multipliers.h"
+
+static_assert(LiveList::MaxCalls ==
+                  ((LiveList::LastCol - LiveList::FirstCol) / LiveList::ColStep + 1) * LiveList::Rows,
+              "the live list holds as many calls as its columns show");
+
+namespace {
+
+bool Contains(std::string_view call, std::string_view text) {
+  return !text.empty() && call.find(text) != std::string_view::npos;
+}
+
+std::string RightAligned(std::string_view text, size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  out += text;
+  return out;
+}
+
+// The lower area as the current text window, cleared in blue, white text.
+void OpenLowerArea() {
+  SetRegion(Region::LowerArea);
+  TextBackground(Colour::LowerBackground);
+  ClearWindow();
+  TextColor(Colour::LowerText);
+}
+
+}  // namespace
+
+void ShowDistrictTable() {
+  const Rect& d = Region::DistrictTableDialog;
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, " CT PROV. ", Colour::DistrictTableTitle,
+             Colour::DistrictTableFrame);
+  ClearWindow();
+  for (int i = 1; i <= 20; ++i) {
+    GotoXY(3, i);
+    WriteText(std::string(DistrictAbbrev[i]) + " - " + DistrictName[i]);
+  }
+  GetKey();
+  FlushKeyboard();
+  CloseWindow();
+}
+
+bool DistrictWorkedOnBand(uint8_t b, std::string_view text) {
+  if (b < 1 || b > 6) return false;
+  const auto& list = Scoring.BandMultList[b];
+  // Key 1 is examined even on an empty list; it is empty then and matches nothing.
+  const int count = std::clamp<int>(Scoring.BandMultCount[b], 1, MultKeysPerBand);
+  for (int i = 0; i < count; ++i)
+    if (RemoveChar(list[i], ' ') == text) return true;
+  return false;
+}
+
+void ShowDistrictsWorked() {
+  const Rect& d = Region::DistrictsWorkedDialog;
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, " CT DISTRICTs WKD/REMAINING ", Colour::DistrictsWorkedTitle,
+             Colour::DistrictsWorkedFrame);
+  // Blue like the other views of the lower area: on green the worked
+  // districts, drawn in green, could not be seen.
+  TextBackground(Colour::DistrictsWorkedBackground);
+  ClearWindow();
+  for (uint8_t b = 2; b <= 6; ++b) {
+    TextColor(Colour::DistrictRemaining);
+    WriteText(std::string(BandText[b]) + "  ");
+    int worked = 0;
+    for (int j = 1; j <= 20; ++j) {
+      const bool done = DistrictWorkedOnBand(b, std::string(DistrictAbbrev[j]) + "_");
+      if (done) ++worked;
+      TextColor(done ? Colour::DistrictWorked : Colour::DistrictRemaining);
+      WriteText(std::string(DistrictAbbrev[j]) + " ");
+    }
+    TextColor(Colour::DistrictRemaining);
+    WriteText("<" + std::to_string(worked) + "/" + std::to_string(20 - worked) + ">");
+    if (b < 6) WriteLine();
+  }
+  GetKey();
+  CloseWindow();
+  FlushKeyboard();
+  SelectLogWindow();
+}
+
+std::string PadCall14(std::string_view call) {
+  std::string out(call);
+  if (out.size() < 14) out.append(14 - out.size(), ' ');
+  return out;
+}
+
+std::vector<uint16_t> PartialCheckMatches(std::string_view text, uint16_t before) {
+  std::vector<uint16_t> found;
+  if (text.empty()) return found;
+  for (uint16_t k = 1; k < before; ++k)
+    if (Contains(Slot(k).CALL.view(), text)) found.push_back(k);
+  return found;
+}
+
+std::string PartialCheckLine(const QsoRecord& q) {
+  std::string line = RightAligned(q.NR.view(), 4);
+  line += ' ';
+  line += q.UTC.view();
+  line += ' ';
+  line += PadCall14(q.CALL.view());
+  line += ' ';
+  line += q.BAND.view();
+  line += " SSB ";
+  line += q.RR.view();
+  line += ' ';
+  line += q.NRR.view();
+  if (!q.DXCC.empty()) line += "   MULT";
+  return line;
+}
+
+void PartialCallCheck(std::string_view text) {
+  const std::vector<uint16_t> found = PartialCheckMatches(text, Log.CurrentQsoNr);
+  OpenLowerArea();
+  int lines = 0;
+  for (uint16_t k : found) {
+    WriteText(PartialCheckLine(Slot(k)));
+    WriteLine();
+    if (++lines % PartialCheckPageLines != 0) continue;
+    // The whole key, so the second code of an extended key is not left behind.
+    const PcKey key = GetKey();
+    ClearWindow();
+    if (key == Ordinary(Key::Escape)) break;
+  }
+  SelectLogWindow();
+}
+
+LiveMatches LivePartialMatches(std::string_view text) {
+  LiveMatches m;
+  if (text.empty()) return m;
+  for (uint16_t k = 1; k < Log.NewQsoNr && m.count < LiveList::MaxCalls; ++k) {
+    if (k == Log.CurrentQsoNr) continue;
+    if (Contains(Slot(k).CALL.view(), text)) m.qso[m.count++] = k;
+  }
+  return m;
+}
+
+void LivePartialList(std::string_view text) {
+  const int cx = WhereX(), cy = WhereY();
+  const LiveMatches m = LivePartialMatches(text);
+  OpenLowerArea();
+  for (int i = 0; i < m.count; ++i) {
+    GotoXY(LiveList::FirstCol + (i / LiveList::Rows) * LiveList::ColStep, 1 + i % LiveList::Rows);
+    WriteText(Slot(m.qso[i]).CALL.view());
+  }
+  SelectLogWindow();
+  GotoXY(cx, cy);
+}
