@@ -870,6 +870,12 @@ TEST_F(FullDiskTest, AFullDiskWhileArchivingLeavesTheRunGoing) {
 class FaultSweepTest : public ProgramRunTest {
  protected:
   static constexpr const char* InitialDb = "CT1OLD        LX\r\n";
+  void TearDown() override {
+    fs::remove(tracePath);
+    ProgramRunTest::TearDown();
+  }
+  // Beside the contest directory, which every run empties.
+  std::string tracePath;
 
   void Contest(bool withEdit) {
     keys.Press(' ').Pause(10);
@@ -952,7 +958,7 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
   // it was before the edit.
   ASSERT_EQ(RunContest(0, false).status, ScriptEndedStatus);
   const std::string logBefore = ReadFile("TEST.LOG");
-  const std::string tracePath = dir + "/../" + fs::path(dir).filename().string() + ".trace";
+  tracePath = dir + ".trace";
   ASSERT_EQ(RunContest(0, true, tracePath).status, 0);
   const std::string logAfter = ReadFile("TEST.LOG");
   ASSERT_EQ(logBefore.size(), 6u * QsoRecordSize);
@@ -967,7 +973,6 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
   }
   if (std::getenv("PDLOG_SHOW_SWEEP"))
     for (const std::string& op : ops) std::cout << op << "\n";
-  fs::remove(tracePath);
   const long total = static_cast<long>(ops.size());
   ASSERT_GT(total, 40);
   // The op at which the n-th QSO was stored (its append's fsync).
