@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/headless.h"
 #include "console/screen.h"
 #include "core/reset.h"
 #include "model/layout.h"
 #include "model/log_file.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "utility/district_lists.h"
 
 namespace {
@@ -83,5 +85,30 @@ void BM_LivePartialListDrawn1800(benchmark::State& state) {
   Console.backend = nullptr;
 }
 BENCHMARK(BM_LivePartialListDrawn1800)->Apply(LiveTexts)->Unit(benchmark::kMicrosecond);
+
+// The same with the shipped MASTER.SCP filling the places the log leaves
+// (goal: under 50 us a search, the list drawn).
+void BM_LiveListWithMasterScp1800(benchmark::State& state) {
+  const char* const file = "/usr/share/hamradio-files/MASTER.SCP";
+  if (!FileExists(file)) {
+    state.SkipWithError("hamradio-files is not installed");
+    return;
+  }
+  HeadlessBackend keys;
+  FullLog(keys);
+  ParseMasterScp(ReadWholeFile(file));
+  const std::string text = Texts[state.range(0)];
+  int found = 0;
+  for (auto _ : state) {
+    LivePartialList(text);
+    benchmark::DoNotOptimize(Console.cells.data());
+  }
+  const LiveMatches m = LiveListMatches(text);
+  found = m.count + m.scpCount;
+  state.SetLabel(text);
+  state.counters["calls"] = found;
+  Console.backend = nullptr;
+}
+BENCHMARK(BM_LiveListWithMasterScp1800)->Apply(LiveTexts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,6 +35,22 @@ void ChangeBand(uint8_t scan) {
   qso.BAND = BandText[b];
 }
 
+void SetBandOfNewQsos(uint8_t band) {
+  const TextWindowState saved = SaveWindowState();
+  Entry.CurrentBand = band;
+  if (SlotExists(Log.NewQsoNr)) {
+    QsoRecord& line = Slot(Log.NewQsoNr);
+    line.BAND = BandText[band];
+    if (OnNewLine()) {
+      SelectLogWindow();
+      GotoXY(LogCol::Band, Entry.EntryRow);
+      WriteText(line.BAND.view());
+    }
+  }
+  DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  RestoreWindowState(saved);
+}
+
 void ChangePoints(uint16_t n) {
   QsoRecord& qso = Slot(n);
   // The tally that counts the QSO now: a band changed on the line but not

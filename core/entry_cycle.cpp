@@ -25,6 +25,7 @@
 #include "utility/log_view.h"
 #include "utility/message_line.h"
 #include "utility/quit.h"
+#include "utility/rig.h"
 
 namespace {
 
@@ -131,12 +132,29 @@ void CheckAcceptedCall(QsoRecord& line) {
   }
 }
 
+// A number of 4 or 5 digits, no call: the kHz to tune the radio to.
+bool IsFrequencyEntry(const std::string& text) {
+  if (text.size() < 4 || text.size() > 5) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 Step AcceptCallStep(Cycle& cycle) {
   QsoRecord& line = Line();
   // A command typed over a logged QSO is no edit: the QSO keeps its call
   // while the command runs, so a quit or a signal saves the real one.
   const std::string typed = line.CALL.str();
   if (!OnNewLine()) line.CALL = cycle.callBeforeEdit;
+  if (IsFrequencyEntry(typed)) {
+    // Sent to the radio and never logged. With no radio answering it is
+    // refused like a command word this build lacks: the new line keeps the
+    // number to be corrected, a logged QSO its call.
+    const bool sent = RequestRigFrequency(std::stoll(typed) * 1000);
+    if (!sent) RingBell();
+    if (OnNewLine()) line.CALL = sent ? std::string() : typed;
+    return Step::Call;
+  }
   bool handled = false;
   RunCallFieldCommand(typed, handled);
   WriteAt(LogCol::Band, line.BAND.view(), false);

@@ -9,9 +9,11 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/band_keys.h"
+#include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
@@ -327,7 +329,13 @@ struct FieldEdit {
     if (kind == FieldKind::Call) Entry.DupeFlag = false;
     Start();
     for (;;) {
-      PcKey key = GetKey();
+      PcKey key;
+      {
+        // The radio's band is taken where the band keys work: in the new
+        // line's CALL field, before the call is checked on its band.
+        WatchingRig watch(kind == FieldKind::Call && OnNewLine());
+        key = GetKey();
+      }
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
       std::optional<Exit> exit;
       if (!CommonKey(key, exit)) {
@@ -338,7 +346,9 @@ struct FieldEdit {
       }
       if (kind == FieldKind::Call) {
         const std::string call = text();
-        if (Editor.CallChanged && Log.NewQsoNr > 1 && call.size() > 1) LivePartialList(call);
+        // With MASTER.SCP there is something to list from the first QSO on.
+        const bool anything = Log.NewQsoNr > 1 || MasterScpCount() > 0;
+        if (Editor.CallChanged && anything && call.size() > 1) LivePartialList(call);
         Editor.CallChanged = false;
       }
       if (exit) return *exit;

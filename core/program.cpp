@@ -14,12 +14,14 @@
 #include "model/state.h"
 #include "scoring/prefix_converter.h"
 #include "utility/quit.h"
+#include "utility/rig.h"
 #include "core/program.h"
 
 namespace {
 
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
+    "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -29,6 +31,10 @@ const char Usage[] =
     "are listed and a name is asked for.\n"
     "  --archive DIR   Ctrl-Enter copies the .LOG and .PAR files into DIR\n"
     "  --quiet         no bell when an entry is refused\n"
+    "  --scp FILE|off  the super check partial's call list (default: MASTER.SCP in the\n"
+    "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
+    "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
+    "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
@@ -94,12 +100,28 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       if (!IsValidContestName(name)) return RefuseContestName(args[i + 1], err);
       return WriteContestReport(name, out, err);
     }
-    if (a == "--archive" || a == "--make-prefix-table") {
+    if (a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig") {
       if (i + 1 >= args.size()) {
         err << "pdlog: " << PrintableText(a) << " needs an argument\n" << Usage;
         return 2;
       }
       if (a == "--make-prefix-table") return MakePrefixTable(args[i + 1], out, err);
+      if (a == "--scp") {
+        Options.scpFile = args[++i];
+        continue;
+      }
+      if (a == "--rig") {
+        RigSpec spec;
+        std::string problem;
+        if (!ParseRigSpec(args[++i], spec, problem)) {
+          err << "pdlog: --rig " << PrintableText(args[i]) << ": " << PrintableText(problem) << "\n";
+          return 2;
+        }
+        Options.rigModel = spec.model;
+        Options.rigDevice = spec.device;
+        Options.rigBaud = spec.baud;
+        continue;
+      }
       Options.archiveDir = args[++i];
       continue;
     }
@@ -133,11 +155,13 @@ int RunProgram(Backend& backend, std::ostream& err) {
         // is touched when another copy has it open.
         if (!Options.contestArg.empty()) LockContest(Options.contestArg);
         backend.Begin();
+        StartRig(RigSpec{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
         EntryCycle();
       },
       report);
   RemoveTickHandler();
+  StopRig();
   Console.signalHandler = nullptr;
   backend.End();
   ReleaseContest();

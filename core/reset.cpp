@@ -1,7 +1,9 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
@@ -16,6 +18,7 @@ void ResetProgramState() {
   ResetWindowStack();
   ResetBaseState();
   ResetPrefixTable();
+  ResetMasterScp();
   ResetScoring();
   ResetStats();
   ResetStationDb();
@@ -23,4 +26,5 @@ void ResetProgramState() {
   ResetLineEditor();
   ResetNotebook();
   ResetScreenSaver();
+  ResetRigWatch();
 }

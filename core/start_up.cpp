@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/rig_watch.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
@@ -16,6 +17,7 @@
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
@@ -88,6 +90,8 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
+  // Read first, so that the prefix table's screen can tell what it found.
+  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
   LoadPrefixTable();
 }
 
@@ -181,5 +185,5 @@ void StartUp() {
   CheckDupe("", "");
   ShowLoadProblems();
   SetClockDialog();
-  InstallTickHandler(ClockTick);
+  InstallTickHandler(ProgramTick);
 }

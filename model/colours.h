@@ -28,9 +28,13 @@ constexpr uint8_t SideBackground = Pc::Cyan;  // clock bar, statistics, help hin
 constexpr uint8_t SideText = Pc::White;
 constexpr uint8_t StatsOverflow = Pc::LightRed + Pc::Blink;
 constexpr uint8_t StatsHighlightMask = 80;  // cyan background turns brown
+// The radio's frequency in the header, and "RIG?" when it does not answer.
+constexpr uint8_t RigFrequency = Pc::Attr(Pc::White, Pc::Red);
+constexpr uint8_t RigSilent = Pc::Attr(Pc::Yellow, Pc::Red);
 // The lower area under the log window (dupes, multipliers, lists).
 constexpr uint8_t LowerBackground = Pc::Blue;
 constexpr uint8_t LowerText = Pc::White;
+constexpr uint8_t ScpCall = Pc::LightCyan;  // a MASTER.SCP call in the live list
 constexpr uint8_t DupeMark = Pc::LightRed;
 constexpr uint8_t DupeOnBand = Pc::LightRed;
 // One-row announcements and results.

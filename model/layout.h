@@ -17,6 +17,8 @@ constexpr Rect Stats{62, 2, 80, 23};
 constexpr Rect HelpHint{62, 24, 80, 25};
 constexpr Rect LowerArea{1, 19, 61, 25};  // dupes, multipliers, lists
 constexpr Rect MemoryLine{3, 25, 38, 25};
+// The radio's frequency, right-aligned in the header's free end of row 4.
+constexpr Rect RigFrequency{50, 4, 60, 4};
 // Pop-up dialogs, frame included.
 constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};

@@ -84,6 +84,12 @@ struct RunOptions {
   std::string archiveDir;  // --archive DIR, stands in for drive A:
   std::string contestArg;  // CONTEST, already upper-cased and cut to 8; empty when absent
   bool quiet = false;      // --quiet: no bell
+  std::string scpFile;     // --scp: a MASTER.SCP to read, "off", or empty to look for one
+  std::string scpSystemFile = "/usr/share/hamradio-files/MASTER.SCP";  // looked at after the contest directory
+  // --rig MODEL[:DEVICE[:BAUD]]: the hamlib model (0: no radio), its port and speed.
+  int rigModel = 0;
+  std::string rigDevice;
+  int rigBaud = 0;
 };
 extern RunOptions Options;
 

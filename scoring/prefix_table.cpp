@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 
 PrefixTableState PrefixTable;
 
@@ -102,6 +103,11 @@ void LoadPrefixTable() {
     WriteText(" prefixes left out: the table holds ");
     WriteNumber(MaxPrefixEntries);
     WriteText(".");
+    WriteLine();
+  }
+  // The super check partial's list, read just before, has its line here too.
+  if (const std::string scp = MasterScpLoadLine(); !scp.empty()) {
+    WriteText(scp);
     WriteLine();
   }
   WriteText(std::string(PrefixFileName) + " -> ");

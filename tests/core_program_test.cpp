@@ -84,6 +84,7 @@ class ProgramRunTest : public ProgramTest {
     Options = RunOptions{};
     Options.contestArg = contest;
     Options.archiveDir = archive;
+    Options.scpSystemFile = scpSystemFile;
     RecordingBackend backend(keys, err);
     const int status = RunProgram(backend, err);
     EXPECT_EQ(backend.begins, 1);
@@ -92,6 +93,8 @@ class ProgramRunTest : public ProgramTest {
     Console.backend = &keys;
     return status;
   }
+  // The MASTER.SCP looked for after the contest directory: none unless a test says.
+  std::string scpSystemFile;
   void QuitKeys(uint8_t answer = 'Y') { keys.Type("QUIT").Press(Key::Enter).Press(answer); }
   // Write a .LOG of count QSOs with calls DL1A.. and return its bytes.
   std::string WriteLog(int count) {
@@ -175,6 +178,42 @@ TEST_F(ProgramRunTest, ResumedContestShowsNoParameterScreenAndContinuesItsTime) 
   QuitKeys('y');
   EXPECT_EQ(RunRecorded(), 0);
   EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(5000 + 2 * TicksIn(10000)));
+}
+
+// The prefix table's screen tells what became of MASTER.SCP.
+TEST_F(ProgramRunTest, TheLoadScreenSaysHowManyScpCallsWereReadAndFromWhere) {
+  WriteParFile();
+  struct Case {
+    const char* contestDirFile;  // nullptr: none there
+    const char* scpOption;
+    const char* systemFile;
+    const char* line;
+  } cases[] = {
+      {"# list\r\nDL1ABC\r\nK1 ABC\r\nct1xyz\r\n\r\nW1AW\r\n\xFF\xFE\r\n", "", "",
+       "MASTER.SCP -> 3 calls read from the contest directory. 2 damaged lines skipped."},
+      {"DL1ABC\n", "off", "", "MASTER.SCP -> off, no super check partial."},
+      {nullptr, "", "", "MASTER.SCP -> none found, no super check partial."},
+      {nullptr, "", "sys.scp", "MASTER.SCP -> 2 calls read from sys.scp."},
+      {"DL1ABC\n", "named.scp", "sys.scp", "MASTER.SCP -> 1 calls read from named.scp."},
+      {nullptr, "gone.scp", "", "MASTER.SCP -> gone.scp not read: No such file or directory."},
+  };
+  WriteFile("sys.scp", "K1ABC\nW1AW\n");
+  WriteFile("named.scp", "G4ABC\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetForNextRun();
+    std::filesystem::remove("MASTER.SCP");
+    if (c.contestDirFile) WriteFile("MASTER.SCP", c.contestDirFile);
+    if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    Options = RunOptions{};
+    Options.contestArg = "TEST";
+    Options.scpFile = c.scpOption;
+    Options.scpSystemFile = c.systemFile;
+    EXPECT_EQ(RunProgram(keys, err), ScriptEndedStatus);  // waiting for the prefix table's key
+    EXPECT_EQ(Row(1, 1, 15), "test prefixes  ");
+    EXPECT_EQ(Row(2, 1, static_cast<int>(std::string(c.line).size())), c.line);
+    EXPECT_EQ(Row(3, 1, 15), "PFXWRLD.DAT -> ");
+  }
 }
 
 TEST_F(ProgramRunTest, ASixthParLineThatIsNoNumberEndsWithRunTimeError106) {
@@ -1066,6 +1105,42 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
 
 // --- the command line -------------------------------------------------------
 
+TEST(ParseCommandLineTest, ScpAndRigOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* scp;
+    int rigModel;
+    const char* rigDevice;
+    int rigBaud;
+    const char* error;
+  } cases[] = {
+      {{"pd"}, -1, "", 0, "", 0, ""},
+      {{"--scp", "off", "pd"}, -1, "off", 0, "", 0, ""},
+      {{"--scp", "/tmp/new.scp"}, -1, "/tmp/new.scp", 0, "", 0, ""},
+      {{"--rig", "2:localhost:4532"}, -1, "", 2, "localhost:4532", 0, ""},
+      {{"--rig", "3073:/dev/ttyUSB0:19200", "pd"}, -1, "", 3073, "/dev/ttyUSB0", 19200, ""},
+      {{"--rig", "1"}, -1, "", 1, "", 0, ""},
+      {{"--scp"}, 2, "", 0, "", 0, "pdlog: --scp needs an argument"},
+      {{"--rig"}, 2, "", 0, "", 0, "pdlog: --rig needs an argument"},
+      {{"--rig", "ic7300"}, 2, "", 0, "", 0, "pdlog: --rig ic7300: the model is not a number"},
+      {{"--rig", "99999999"}, 2, "", 0, "", 0, "pdlog: --rig 99999999: hamlib knows no model"},
+      {{"--rig", "3073:/dev/ttyUSB0:fast"}, 2, "", 0, "", 0,
+       "pdlog: --rig 3073:/dev/ttyUSB0:fast: the speed is not a number of baud"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(c.args, out, err), c.status);
+    EXPECT_EQ(err.str().rfind(c.error, 0), 0u) << err.str();
+    if (c.status != -1) continue;
+    EXPECT_EQ(Options.scpFile, c.scp);
+    EXPECT_EQ(Options.rigModel, c.rigModel);
+    EXPECT_EQ(Options.rigDevice, c.rigDevice);
+    EXPECT_EQ(Options.rigBaud, c.rigBaud);
+  }
+}
+
 TEST(ParseCommandLineTest, ContestNameIsCapitalisedCutAndChecked) {
   struct Case {
     std::vector<std::string> args;
@@ -1139,7 +1214,8 @@ TEST(ParseCommandLineTest, ArchiveHelpVersionAndUnknownOptions) {
   std::ostringstream help, helpErr;
   EXPECT_EQ(ParseCommandLine({"pd", "--help"}, help, helpErr), 0);
   EXPECT_EQ(
-      help.str().rfind("usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n", 0),
+      help.str().rfind("usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
+                       "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n", 0),
       0u);
   EXPECT_NE(help.str().find("Esc F1 = Alt-F1"), std::string::npos);
   EXPECT_NE(help.str().find("Ctrl-Enter (Ctrl-J)"), std::string::npos);

@@ -3,14 +3,17 @@
 // the live partial list under the CALL field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/keys.h"
 #include "console/screen.h"
 #include "core/field_editor.h"
+#include "core/program.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
@@ -323,6 +326,97 @@ TEST_F(DistrictListsTest, LiveListSearchStopsAtTwentyFourAndSkipsTheLineEdited) 
   }
 }
 
+// --- the live list with MASTER.SCP -------------------------------------------
+
+constexpr uint8_t LightCyanOnBlue = 11 + 16 * 1;
+
+// The lower area's six rows as the live list writes them: call i in column
+// 3 + 14 * (i / 6), row 1 + i % 6.
+std::vector<std::string> LiveRows(const std::vector<std::string>& calls) {
+  std::vector<std::string> rows(6, std::string(61, ' '));
+  for (size_t i = 0; i < calls.size(); ++i) rows[i % 6].replace(2 + 14 * (i / 6), calls[i].size(), calls[i]);
+  return rows;
+}
+
+TEST_F(DistrictListsTest, LiveListFillsTheFreePlacesWithMasterScpCallsInLightCyan) {
+  AddQso("DL1ABC", "20 ");
+  AddQso("K1XX", "20 ");
+  AddQso("DL2XYZ", "40 ");
+  AddQso("DL1ABC", "15 ");  // the log's calls are listed once a QSO, as without MASTER.SCP
+  ParseMasterScp("DL9ZZ\nDL1ABC\nK1DL\nW1AW\nDL2XYZ\nDL9ZZ\nDL4B\n");
+  Log.CurrentQsoNr = Log.NewQsoNr;
+  GotoXY(20, 5);
+  LivePartialList("DL");
+
+  // The log's first, then the file's that are not listed yet, in its order.
+  const std::vector<std::string> calls = {"DL1ABC", "DL2XYZ", "DL1ABC", "DL9ZZ", "K1DL", "DL4B"};
+  const std::vector<std::string> rows = LiveRows(calls);
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(Lower(r), rows[r - 1]) << r;
+  ExpectLowerEmpty(7);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const int col = 3 + 14 * static_cast<int>(i / 6), row = 19 + static_cast<int>(i % 6);
+    for (size_t c = 0; c < calls[i].size(); ++c)
+      EXPECT_EQ(ReadCell(col + static_cast<int>(c), row).attr, i < 3 ? WhiteOnBlue : LightCyanOnBlue)
+          << calls[i];
+  }
+  EXPECT_EQ(ReadCell(30, 19).attr, WhiteOnBlue);  // the rest of the area stays white on blue
+  const LiveMatches m = LiveListMatches("DL");
+  EXPECT_EQ(m.count, 3);
+  ASSERT_EQ(m.scpCount, 3);
+  EXPECT_EQ(m.scp[0], "DL9ZZ");
+  ExpectLogWindowState();
+  EXPECT_EQ(WhereX(), 20);
+  EXPECT_EQ(WhereY(), 5);
+}
+
+TEST_F(DistrictListsTest, LiveListWithMasterScpStopsAtTwentyFour) {
+  std::string scp;
+  for (int k = 1; k <= 40; ++k) scp += "QQ" + std::to_string(k) + "S\n";
+  ParseMasterScp(scp);
+  struct Case {
+    int logged;     // QSOs QQ1L, QQ2L, ... in the log
+    int fromScp;    // then the first calls of the file
+  } cases[] = {{0, 24}, {5, 19}, {23, 1}, {24, 0}, {30, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    MakeLog(100);
+    for (int k = 1; k <= c.logged; ++k) AddQso("QQ" + std::to_string(k) + "L", "20 ");
+    Log.CurrentQsoNr = Log.NewQsoNr;
+    LivePartialList("QQ");
+    const LiveMatches m = LiveListMatches("QQ");
+    EXPECT_EQ(m.count, std::min(c.logged, 24));
+    ASSERT_EQ(m.scpCount, c.fromScp);
+    std::vector<std::string> calls;
+    for (int i = 0; i < m.count; ++i) calls.push_back("QQ" + std::to_string(i + 1) + "L");
+    for (int i = 0; i < m.scpCount; ++i) {
+      calls.push_back("QQ" + std::to_string(i + 1) + "S");
+      EXPECT_EQ(m.scp[i], calls.back());
+    }
+    const std::vector<std::string> rows = LiveRows(calls);
+    for (int r = 1; r <= 6; ++r) EXPECT_EQ(Lower(r), rows[r - 1]) << r;
+  }
+}
+
+TEST_F(DistrictListsTest, AltPStaysACheckOfTheLogAlone) {
+  AddQso("DL1ABC", "20 ");
+  ParseMasterScp("DL9ZZ\nDL1ABC\n");
+  Log.CurrentQsoNr = Log.NewQsoNr;
+  PartialCallCheck("DL");
+  EXPECT_EQ(Lower(1).substr(0, 20), "   1 1200 DL1ABC    ");
+  ExpectLowerEmpty(2);
+  EXPECT_EQ(Row(19, 1, 61).find("DL9ZZ"), std::string::npos);
+}
+
+// With MASTER.SCP the CALL editor lists from the first QSO on.
+TEST_F(DistrictListsTest, WithMasterScpTheEditorListsOnAnEmptyLogToo) {
+  MakeLog(100);
+  ParseMasterScp("QQ1S\n");
+  screen.Type("qq").Press(Key::Enter);
+  EXPECT_EQ(EditCallField(14, Entry.EntryRow, 14, Slot(Log.CurrentQsoNr).CALL), Exit::Accepted);
+  EXPECT_EQ(Lower(1).substr(0, 10), "  QQ1S    ");
+  EXPECT_EQ(ReadCell(3, 19).attr, LightCyanOnBlue);
+}
+
 // The CALL editor calls the list after a key that changed the call, when a
 // QSO is logged and the call has two characters or more.
 TEST_F(DistrictListsTest, TheCallEditorListsAfterEachChangeOfTwoCharactersOrMore) {
@@ -386,6 +480,37 @@ TEST_F(DistrictListsRunTest, AltPChecksTheCallTypedAndTheFieldGoesOn) {
   EXPECT_EQ(Slot(21).CALL.view(), "DL1");
   EXPECT_EQ(CursorScreenCol(), 15 + 3);
   EXPECT_EQ(CursorScreenRow(), 6 + Entry.EntryRow);
+}
+
+// A MASTER.SCP in the contest directory, damaged lines and all, fills the
+// live list of a whole run; --scp off leaves it to the log.
+TEST_F(DistrictListsRunTest, MasterScpOfTheContestDirectoryInTheLiveListAndNotWithScpOff) {
+  WriteParFile();
+  WriteFile("TEST.LOG", PreparedLogBytes(2));  // DL1A, DL2A
+  WriteFile("MASTER.SCP", "# list\r\nDL7QQ\r\ndl1a\r\nDL 5X\r\n\xFF\r\n\r\nDL8RR\r\n");
+  for (const char* scp : {"", "off"}) {
+    SCOPED_TRACE(scp);
+    keys.events.clear();
+    keys.nowMicros = keys.scriptMicros = 0;
+    PassStartUp();
+    keys.Type("dl");
+    WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    Options = RunOptions{};
+    Options.contestArg = "TEST";
+    Options.scpSystemFile.clear();
+    Options.scpFile = scp;
+    EXPECT_EQ(RunProgram(keys, err), ScriptEndedStatus);
+    const bool on = *scp == '\0';
+    EXPECT_EQ(Row(19, 1, 61), on ? LiveRows({"DL1A", "DL2A", "DL7QQ", "DL8RR"})[0]
+                                 : LiveRows({"DL1A", "DL2A"})[0]);
+    EXPECT_EQ(Row(20, 1, 61), on ? LiveRows({"DL1A", "DL2A", "DL7QQ", "DL8RR"})[1]
+                                 : LiveRows({"DL1A", "DL2A"})[1]);
+    EXPECT_EQ(ReadCell(3, 20).attr, WhiteOnBlue);
+    if (on) {
+      EXPECT_EQ(ReadCell(3, 21).attr, LightCyanOnBlue);
+      EXPECT_EQ(MasterScp.damagedLines, 2u);
+    }
+  }
 }
 
 TEST_F(DistrictListsRunTest, DistrAndChkdTypedIntoTheCallField) {

@@ -9,6 +9,7 @@
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 
 static_assert(LiveList::MaxCalls ==
@@ -146,13 +147,38 @@ LiveMatches LivePartialMatches(std::string_view text) {
   return m;
 }
 
+LiveMatches LiveListMatches(std::string_view text) {
+  LiveMatches m = LivePartialMatches(text);
+  if (m.count == LiveList::MaxCalls || MasterScpCount() == 0) return m;
+  auto listed = [&m](std::string_view call) {
+    for (int i = 0; i < m.count; ++i)
+      if (Slot(m.qso[i]).CALL.view() == call) return true;
+    for (int i = 0; i < m.scpCount; ++i)
+      if (m.scp[i] == call) return true;
+    return false;
+  };
+  ForEachMasterScpMatch(text, [&](std::string_view call) {
+    if (!listed(call)) m.scp[m.scpCount++] = call;
+    return m.count + m.scpCount < LiveList::MaxCalls;
+  });
+  return m;
+}
+
 void LivePartialList(std::string_view text) {
   const int cx = WhereX(), cy = WhereY();
-  const LiveMatches m = LivePartialMatches(text);
+  const LiveMatches m = LiveListMatches(text);
   OpenLowerArea();
-  for (int i = 0; i < m.count; ++i) {
+  auto place = [](int i) {
     GotoXY(LiveList::FirstCol + (i / LiveList::Rows) * LiveList::ColStep, 1 + i % LiveList::Rows);
+  };
+  for (int i = 0; i < m.count; ++i) {
+    place(i);
     WriteText(Slot(m.qso[i]).CALL.view());
+  }
+  TextColor(Colour::ScpCall);
+  for (int j = 0; j < m.scpCount; ++j) {
+    place(m.count + j);
+    WriteText(m.scp[j]);
   }
   SelectLogWindow();
   GotoXY(cx, cy);

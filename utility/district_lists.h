@@ -39,8 +39,14 @@ void PartialCallCheck(std::string_view text);
 struct LiveMatches {
   std::array<uint16_t, LiveList::MaxCalls> qso{};
   int count = 0;
+  // After them, in the places left, the MASTER.SCP calls holding text that
+  // are not listed yet, in the file's order (views into MasterScp).
+  std::array<std::string_view, LiveList::MaxCalls> scp{};
+  int scpCount = 0;
 };
 LiveMatches LivePartialMatches(std::string_view text);
-// The matching calls in up to four columns of the lower area; the cursor
-// stays where it was.
+// The log's matches, then MASTER.SCP's: what the live list shows.
+LiveMatches LiveListMatches(std::string_view text);
+// The matching calls in up to four columns of the lower area, the log's in
+// white, MASTER.SCP's in light cyan; the cursor stays where it was.
 void LivePartialList(std::string_view text);

@@ -15,6 +15,8 @@ int ProgramTest::Run(const std::string& contest) {
   if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
   Options = RunOptions{};
   Options.contestArg = contest;
+  // No MASTER.SCP from the machine: a test names the one it wants.
+  Options.scpSystemFile.clear();
   return RunProgram(keys, err);
 }
 

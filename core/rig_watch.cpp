@@ -1,0 +1,61 @@
+#include "core/rig_watch.h"
+
+#include "console/screen.h"
+#include "core/band_keys.h"
+#include "model/clock.h"
+#include "model/colours.h"
+#include "model/layout.h"
+#include "model/state.h"
+#include "utility/rig.h"
+
+RigWatchState RigWatch;
+
+void ResetRigWatch() { RigWatch = RigWatchState{}; }
+
+namespace {
+
+// The reading right-aligned in its cells; only cells that differ are written,
+// so that a tick without news changes nothing on the screen.
+void ShowReading(const RigReading& reading) {
+  const Rect& r = Region::RigFrequency;
+  const int width = r.x2 - r.x1 + 1;
+  std::string text = RigDisplayText(reading);
+  if (static_cast<int>(text.size()) > width) text.resize(width);
+  text.insert(0, width - text.size(), ' ');
+  const uint8_t attr = reading.status == RigStatus::Answering ? Colour::RigFrequency : Colour::RigSilent;
+  for (int i = 0; i < width; ++i) {
+    const Cell want{static_cast<uint8_t>(text[i]), attr};
+    if (!(ReadCell(r.x1 + i, r.y1) == want)) PutCell(r.x1 + i, r.y1, want);
+  }
+}
+
+}  // namespace
+
+void RigTick() {
+  if (!RigWatch.watching) return;
+  const RigReading reading = LastRigReading();
+  if (reading.status == RigStatus::NoRig) return;
+  ShowReading(reading);
+  if (!RigWatch.followBand || reading.status != RigStatus::Answering) return;
+  // The band follows a move of the radio into a band; a band chosen with the
+  // keys stays until the radio goes to another one.
+  const uint8_t band = ContestBandOfHz(reading.hz);
+  if (band == RigWatch.radioBand) return;
+  RigWatch.radioBand = band;
+  if (band != 0 && band != Entry.CurrentBand) SetBandOfNewQsos(band);
+}
+
+void ProgramTick() {
+  ClockTick();
+  RigTick();
+}
+
+WatchingRig::WatchingRig(bool followBand) {
+  RigWatch.watching = true;
+  RigWatch.followBand = followBand;
+}
+
+WatchingRig::~WatchingRig() {
+  RigWatch.watching = false;
+  RigWatch.followBand = false;
+}

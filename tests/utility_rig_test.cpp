@@ -1,0 +1,120 @@
+// The radio: the --rig text, the contest bands, what the screen shows, and the
+// worker with hamlib's dummy radio (model 1) in this process.
+#include "utility/rig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Poll until done() or two seconds have passed.
+bool Within2s(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(RigTest, ParseRigSpecSplitsModelDeviceAndSpeed) {
+  struct Case {
+    const char* text;
+    int model;
+    const char* device;
+    int baud;
+  };
+  const Case good[] = {
+      {"1", 1, "", 0},
+      {"2:localhost:4532", 2, "localhost:4532", 0},  // a network model: host:port is the device
+      {"2:[::1]:4532", 2, "[::1]:4532", 0},
+      {"3073:/dev/ttyUSB0:19200", 3073, "/dev/ttyUSB0", 19200},  // IC-7300 on a serial port
+      {"3073:/dev/ttyUSB0", 3073, "/dev/ttyUSB0", 0},
+  };
+  for (const Case& c : good) {
+    RigSpec spec;
+    std::string problem;
+    ASSERT_TRUE(ParseRigSpec(c.text, spec, problem)) << c.text << ": " << problem;
+    EXPECT_EQ(spec.model, c.model) << c.text;
+    EXPECT_EQ(spec.device, c.device) << c.text;
+    EXPECT_EQ(spec.baud, c.baud) << c.text;
+  }
+  for (const char* bad : {"", "0", "x", "1x", ":/dev/ttyS0", "99999999", "3073:/dev/ttyUSB0:fast",
+                          "3073:/dev/ttyUSB0:0"}) {
+    RigSpec spec;
+    std::string problem;
+    EXPECT_FALSE(ParseRigSpec(bad, spec, problem)) << bad;
+    EXPECT_FALSE(problem.empty()) << bad;
+  }
+}
+
+TEST(RigTest, ContestBandsAreTheWidestOfTheRegions) {
+  struct Case {
+    int64_t hz;
+    uint8_t band;
+  };
+  const Case cases[] = {
+      {1799999, 0}, {1800000, 1}, {2000000, 1},   {2000001, 0},   {3500000, 2},   {4000000, 2},
+      {5357000, 0}, {7000000, 3}, {7300000, 3},   {7300001, 0},   {10120000, 0},  {14000000, 4},
+      {14250000, 4}, {14350000, 4}, {14350001, 0}, {18100000, 0}, {21000000, 5},  {21450000, 5},
+      {21450001, 0}, {28000000, 6}, {29700000, 6}, {29700001, 0}, {145000000, 0}, {0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContestBandOfHz(c.hz), c.band) << c.hz;
+}
+
+TEST(RigTest, DisplayTextGivesTheKhzOrRigQuestionMark) {
+  struct Case {
+    RigReading reading;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{RigStatus::NoRig, 0}, ""},
+      {{RigStatus::Silent, 14250000}, "RIG?"},
+      {{RigStatus::Answering, 14250000}, "14250.0 kHz"},
+      {{RigStatus::Answering, 3795450}, "3795.5 kHz"},
+      {{RigStatus::Answering, 1830000}, "1830.0 kHz"},
+      {{RigStatus::Answering, 99999940}, "99999.9 kHz"},
+      {{RigStatus::Answering, 145000000}, "145000 kHz"},
+      {{RigStatus::Answering, 1296000000}, "1296000 kHz"},
+      {{RigStatus::Answering, 10368100000}, "------- kHz"},
+      {{RigStatus::Answering, 99999999999}, "------- kHz"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RigDisplayText(c.reading), c.text) << c.reading.hz;
+}
+
+TEST(RigTest, TheDummyRadioIsReadAndTunedByTheWorker) {
+  EXPECT_EQ(LastRigReading().status, RigStatus::NoRig);
+  EXPECT_FALSE(RequestRigFrequency(14250000));  // no radio
+
+  StartRig(RigSpec{1, "", 0});
+  ASSERT_TRUE(Within2s([] { return LastRigReading().status == RigStatus::Answering; }));
+  EXPECT_EQ(LastRigReading().hz, 145000000);  // the dummy starts on 2 m
+
+  EXPECT_TRUE(RequestRigFrequency(14250000));
+  EXPECT_TRUE(Within2s([] { return LastRigReading().hz == 14250000; }));
+  EXPECT_TRUE(RequestRigFrequency(7050000));
+  EXPECT_TRUE(Within2s([] { return LastRigReading().hz == 7050000; }));
+  EXPECT_FALSE(RequestRigFrequency(0));
+
+  StopRig();
+  EXPECT_EQ(LastRigReading().status, RigStatus::NoRig);
+  EXPECT_FALSE(RequestRigFrequency(14250000));
+}
+
+TEST(RigTest, ARadioThatDoesNotAnswerIsSilentAndCannotBeTuned) {
+  // Port 1 on this machine: nothing listens there.
+  StartRig(RigSpec{2, "127.0.0.1:1", 0});
+  EXPECT_EQ(LastRigReading().status, RigStatus::Silent);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(LastRigReading().status, RigStatus::Silent);
+  EXPECT_FALSE(RequestRigFrequency(14250000));
+  const auto before = std::chrono::steady_clock::now();
+  StopRig();  // a worker waiting to try again stops at once
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  EXPECT_EQ(LastRigReading().status, RigStatus::NoRig);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The radio through hamlib. Its calls block (a serial radio that does not
+// answer takes seconds), so one worker thread opens the radio, reads its
+// frequency a few times a second and sends it a new one when asked; the
+// program only ever reads the last value the worker left, in one atomic load.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// --rig MODEL[:DEVICE[:BAUD]]. A network model's DEVICE is host:port, so
+// only a serial radio's last part is taken as the speed.
+struct RigSpec {
+  int model = 0;
+  std::string device;  // empty: hamlib's default port for the model
+  int baud = 0;        // 0: the model's default speed
+};
+
+// False, with the reason, when text names no hamlib model or has a bad speed.
+bool ParseRigSpec(std::string_view text, RigSpec& spec, std::string& problem);
+
+enum class RigStatus : uint8_t {
+  NoRig,      // no --rig
+  Silent,     // not (or no longer) answering; the worker keeps trying
+  Answering,  // hz is the radio's frequency
+};
+
+struct RigReading {
+  RigStatus status = RigStatus::NoRig;
+  int64_t hz = 0;  // the last frequency read, kept while the radio is silent
+};
+
+// Start the worker for spec (a model of 0 starts nothing).
+void StartRig(const RigSpec& spec);
+// Stop the worker and close the radio; the state is fresh afterwards.
+void StopRig();
+RigReading LastRigReading();
+// Ask the worker to tune the radio to hz; false when no radio is answering.
+bool RequestRigFrequency(int64_t hz);
+
+// The contest band (BandIndex 1..6, 160 to 10 m) holding hz, or 0 outside
+// them. Edges as the widest of the IARU regions.
+uint8_t ContestBandOfHz(int64_t hz);
+// What the logging screen shows of the radio: the kHz, "RIG?", or nothing.
+std::string RigDisplayText(const RigReading& reading);
