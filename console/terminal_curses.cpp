@@ -48,6 +48,34 @@ volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
 
 void OnEndSignal(int sig) { PendingEndSignal = sig; }
+
+// A crash (a fault of the program itself) gives the terminal back before the
+// process dies by the same signal. Everything the handler needs is prepared
+// while the terminal is taken, so that it makes only async-signal-safe calls:
+// the terminal modes as they were and the sequences that leave the alternate
+// screen and show the cursor.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+struct CrashRestore {
+  termios modes{};
+  bool modesKnown = false;
+  char sequence[256] = {};
+  size_t sequenceLength = 0;
+  struct sigaction previous[std::size(CrashSignals)] {};
+  bool installed = false;
+};
+CrashRestore Crash;
+
+void OnCrash(int sig) {
+  if (Crash.sequenceLength > 0) {
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, Crash.sequence, Crash.sequenceLength);
+  }
+  if (Crash.modesKnown) tcsetattr(STDIN_FILENO, TCSANOW, &Crash.modes);
+  // The action that was there before (the default, or a sanitizer's report)
+  // ends the process once this handler returns.
+  for (size_t i = 0; i < std::size(CrashSignals); ++i)
+    if (CrashSignals[i] == sig) sigaction(sig, &Crash.previous[i], nullptr);
+  raise(sig);
+}
 void OnResize(int) { ResizePending = 1; }
 void OnContinue(int) { ContinuePending = 1; }
 
@@ -105,6 +133,8 @@ class CursesBackend : public Backend {
   void SetUpColours();
   void InstallSignals();
   void RestoreSignals();
+  void InstallCrashHandlers();
+  void RemoveCrashHandlers();
   void DrawCell(int col, int row, Cell cell);
   void ShowCursor(CursorShape shape);
   void SendCursorStyle(int decscusr, int linuxShape);
@@ -149,6 +179,7 @@ void CursesBackend::Begin() {
 
   const char* term = std::getenv("TERM");
   const std::string termName = term && *term ? term : "(unset)";
+  Crash.modesKnown = tcgetattr(STDIN_FILENO, &Crash.modes) == 0;
   screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_)
     throw RuntimeFailure{TerminalNotReady, "terminal start", "TERM=" + termName,
@@ -182,6 +213,7 @@ void CursesBackend::Begin() {
   SetUpColours();
   // After newterm, which puts in handlers of its own.
   InstallSignals();
+  InstallCrashHandlers();
 
   active_ = true;
   shownValid_ = false;
@@ -202,6 +234,7 @@ void CursesBackend::End() {
   bellPending_ = false;
   curs_set(1);
   SendCursorStyle(0, 0);  // the terminal's own cursor again
+  RemoveCrashHandlers();
   if (keyModesAsked_) SendNow(KeyModesOff);  // still on the alternate screen
   keyModesAsked_ = false;
   endwin();
@@ -258,6 +291,33 @@ void CursesBackend::InstallSignals() {
 
 void CursesBackend::RestoreSignals() {
   for (SavedAction& s : saved_) sigaction(s.sig, &s.old, nullptr);
+}
+
+void CursesBackend::InstallCrashHandlers() {
+  Crash.sequenceLength = 0;
+  // The key modes asked for at the start are popped while still on the
+  // alternate screen, as End does.
+  const char* keyModesOff = linuxConsole_ ? nullptr : KeyModesOff;
+  for (const char* seq : {keyModesOff, Capability("sgr0"), Capability("cnorm"), Capability("rmcup")}) {
+    const size_t n = seq ? std::strlen(seq) : 0;
+    if (n == 0 || Crash.sequenceLength + n > sizeof Crash.sequence) continue;
+    std::memcpy(Crash.sequence + Crash.sequenceLength, seq, n);
+    Crash.sequenceLength += n;
+  }
+  for (size_t i = 0; i < std::size(CrashSignals); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = OnCrash;
+    sigemptyset(&sa.sa_mask);
+    sigaction(CrashSignals[i], &sa, &Crash.previous[i]);
+  }
+  Crash.installed = true;
+}
+
+void CursesBackend::RemoveCrashHandlers() {
+  if (!Crash.installed) return;
+  for (size_t i = 0; i < std::size(CrashSignals); ++i)
+    sigaction(CrashSignals[i], &Crash.previous[i], nullptr);
+  Crash.installed = false;
 }
 
 void CursesBackend::DrawCell(int col, int row, Cell cell) {

@@ -8,6 +8,8 @@
 #include "core/report_file.h"
 #include "core/reset.h"
 #include "core/start_up.h"
+#include "model/contest_files.h"
+#include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_converter.h"
@@ -54,14 +56,18 @@ const char Usage[] =
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
-  // saving then would write an empty log over a real one.
-  if (ContestOpen()) SaveContestFiles();
+  // saving then would write an empty log over a real one. A correction of a
+  // logged QSO that was never finished is not saved: it may be half typed.
+  if (ContestOpen()) {
+    DropUnfinishedCorrection();
+    SaveContestFiles();
+  }
   throw ProgramExit{128 + sig, "pdlog: ended by signal " + std::to_string(sig) +
                                    (ContestOpen() ? ", contest files saved" : "")};
 }
 
 int RefuseContestName(const std::string& given, std::ostream& err) {
-  err << "pdlog: invalid contest name '" << given
+  err << "pdlog: invalid contest name '" << PrintableText(given)
       << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
          "punctuation)\n";
   return 2;
@@ -96,7 +102,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig") {
       if (i + 1 >= args.size()) {
-        err << "pdlog: " << a << " needs an argument\n" << Usage;
+        err << "pdlog: " << PrintableText(a) << " needs an argument\n" << Usage;
         return 2;
       }
       if (a == "--make-prefix-table") return MakePrefixTable(args[i + 1], out, err);
@@ -108,7 +114,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
         RigSpec spec;
         std::string problem;
         if (!ParseRigSpec(args[++i], spec, problem)) {
-          err << "pdlog: --rig " << args[i] << ": " << problem << "\n";
+          err << "pdlog: --rig " << PrintableText(args[i]) << ": " << PrintableText(problem) << "\n";
           return 2;
         }
         Options.rigModel = spec.model;
@@ -120,7 +126,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
-      err << "pdlog: unknown option " << a << "\n" << Usage;
+      err << "pdlog: unknown option " << PrintableText(a) << "\n" << Usage;
       return 2;
     }
     if (!Options.contestArg.empty()) {
@@ -145,6 +151,9 @@ int RunProgram(Backend& backend, std::ostream& err) {
   std::string report;
   const int status = RunToEnd(
       [&backend] {
+        // A contest named on the command line is refused before the terminal
+        // is touched when another copy has it open.
+        if (!Options.contestArg.empty()) LockContest(Options.contestArg);
         backend.Begin();
         StartRig(RigSpec{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
@@ -155,6 +164,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   StopRig();
   Console.signalHandler = nullptr;
   backend.End();
-  if (!report.empty()) err << report << "\n";
+  ReleaseContest();
+  if (!report.empty()) err << PrintableText(report) << "\n";
   return status;
 }
