@@ -1,9 +1,11 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 3
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-asan bench clean
+.PHONY: all deps build run test test-plain test-asan test-fuzz bench clean
 
 all: build
 
@@ -22,7 +24,7 @@ run: build
 	[ -e demo/DEMO.PAR ] || cp data/demo/DEMO.PAR demo/
 	cd demo && ../$(BUILD)/pdlog --archive archive DEMO
 
-test: test-plain test-asan
+test: test-plain test-asan test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -31,10 +33,23 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPDLOG_SANITIZE=ON -DPDLOG_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets (clang), the code under test instrumented, each run
+# for FUZZ_SECONDS on its seed corpus.
+test-fuzz: deps
+	@if ! command -v clang++ >/dev/null 2>&1; then \
+	  echo "test-fuzz: no clang++ here, the fuzz targets are not run"; \
+	else \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DPDLOG_FUZZ=ON -DPDLOG_BENCH=OFF && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
+	  bash tools/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS); \
+	fi
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,4 +1,5 @@
 // pdlog: the command line, then one run on the real terminal.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "core/program.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write like a full disk, with its error
+  // report, instead of killing the program with the terminal left raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   const int status = ParseCommandLine(args, std::cout, std::cerr);
   if (status >= 0) return status;

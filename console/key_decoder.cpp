@@ -122,11 +122,12 @@ struct Outcome {
   bool hasKey = false;
   PcKey key;
   bool skipRest = false;  // an overlong sequence: drop its remaining bytes as they come
+  bool startsString = false;  // a terminal string begins: drop up to its end
 };
 
 Outcome NeedMore() { return {}; }
-Outcome Swallow(size_t used) { return Outcome{used, false, {}, false}; }
-Outcome Give(size_t used, PcKey key) { return Outcome{used, true, key, false}; }
+Outcome Swallow(size_t used) { return Outcome{used, false, {}, false, false}; }
+Outcome Give(size_t used, PcKey key) { return Outcome{used, true, key, false, false}; }
 
 // A key sent as its character code with a modifier (CSI code;mod u from
 // kitty, foot, alacritty, WezTerm and tmux; CSI 27;mod;code ~ from xterm's
@@ -274,6 +275,24 @@ Outcome SingleByte(uint8_t b) {
   return Give(1, Ordinary(b));       // CR is Enter, LF (Ctrl-J) Ctrl-Enter, the rest as typed
 }
 
+bool IsStringIntroducer(uint8_t c) { return c == ']' || c == 'P' || c == '_' || c == '^'; }
+
+// ESC and a string introducer: a string when the next byte came with them (for
+// DCS a parameter byte, as in every reply; a letter after ESC P is Alt-P and
+// that letter); alone, the key it was before strings were known.
+Outcome DecodeStringStart(std::string_view p, bool noMore) {
+  const uint8_t c = static_cast<uint8_t>(p[1]);
+  if (p.size() == 2) {
+    if (!noMore) return NeedMore();
+    return c == 'P' ? Give(2, Extended(AltScan(c))) : Swallow(2);
+  }
+  const uint8_t next = static_cast<uint8_t>(p[2]);
+  if (c == 'P' && (next < 0x20 || next > 0x3F)) return Give(2, Extended(AltScan(c)));
+  Outcome o = Swallow(2);
+  o.startsString = true;
+  return o;
+}
+
 // Decode the key at the front of p. noMore: no further bytes will join it.
 Outcome DecodeFront(std::string_view p, bool noMore) {
   uint8_t b = static_cast<uint8_t>(p[0]);
@@ -282,6 +301,7 @@ Outcome DecodeFront(std::string_view p, bool noMore) {
   if (p.size() == 1) return noMore ? Give(1, Ordinary(Key::Escape)) : NeedMore();
   uint8_t c = static_cast<uint8_t>(p[1]);
   if (c == '[' || c == 'O') return DecodeSequence(p, 1, false, noMore);
+  if (IsStringIntroducer(c)) return DecodeStringStart(p, noMore);
   if (c == Esc) {
     // rxvt, and xterm with metaSendsEscape, send Alt with a key sequence as ESC and the sequence.
     if (p.size() >= 3 && (p[2] == '[' || p[2] == 'O')) return DecodeSequence(p, 2, true, noMore);
@@ -298,13 +318,46 @@ bool SequenceBegun(std::string_view p) {
   return p.size() >= 3 && p[1] == Esc && (p[2] == '[' || p[2] == 'O');
 }
 
-int64_t TimeoutFor(std::string_view p) {
-  return SequenceBegun(p) ? SequenceTimeoutMicros : EscapeTimeoutMicros;
+int64_t TimeoutFor(const KeyDecoder& d) {
+  return d.inString || SequenceBegun(d.pending) ? SequenceTimeoutMicros : EscapeTimeoutMicros;
+}
+
+void EndString(KeyDecoder& d) {
+  d.inString = false;
+  d.stringBytes = 0;
+}
+
+// Inside a terminal string: drop its bytes up to BEL or ST. An ESC not
+// followed by a backslash ends the string and starts a key of its own. False when
+// the next byte is needed to decide.
+bool SkipStringByte(KeyDecoder& d, bool noMore) {
+  const uint8_t b = static_cast<uint8_t>(d.pending[0]);
+  if (b == Esc) {
+    if (d.pending.size() < 2) {
+      if (!noMore) return false;
+      EndString(d);  // the end never came; the ESC is decoded afresh
+      return true;
+    }
+    EndString(d);
+    if (d.pending[1] == '\\') d.pending.erase(0, 2);
+    return true;
+  }
+  d.pending.erase(0, 1);
+  if (b == 0x07 || ++d.stringBytes >= MaxTerminalStringBytes) EndString(d);
+  return true;
 }
 
 // Decode all that can be decoded by nowMicros.
 void Settle(KeyDecoder& d, int64_t nowMicros) {
+  if (d.inString && nowMicros - d.lastArrivalMicros >= SequenceTimeoutMicros) {
+    // Nothing came for a while: a string whose end was lost eats no more keys.
+    if (d.pending.empty() || d.pending[0] != Esc) EndString(d);
+  }
   while (!d.pending.empty()) {
+    if (d.inString) {
+      if (!SkipStringByte(d, nowMicros - d.lastArrivalMicros >= SequenceTimeoutMicros)) return;
+      continue;
+    }
     if (d.skippingSequence) {
       uint8_t b = static_cast<uint8_t>(d.pending[0]);
       if (b < 0x20 || b > 0x7E) {
@@ -315,12 +368,13 @@ void Settle(KeyDecoder& d, int64_t nowMicros) {
       if (b >= 0x40 || b == '$') d.skippingSequence = false;  // its final byte
       continue;
     }
-    bool noMore = nowMicros - d.lastArrivalMicros >= TimeoutFor(d.pending);
+    bool noMore = nowMicros - d.lastArrivalMicros >= TimeoutFor(d);
     Outcome o = DecodeFront(d.pending, noMore);
     if (o.used == 0) return;
     if (o.hasKey) d.ready.push_back(o.key);
     d.pending.erase(0, o.used);
     if (o.skipRest) d.skippingSequence = true;
+    if (o.startsString) d.inString = true;
   }
 }
 
@@ -330,6 +384,8 @@ void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros
   Settle(decoder, nowMicros);  // what timed out before these bytes came is settled without them
   if (decoder.skippingSequence && nowMicros - decoder.lastArrivalMicros >= SequenceTimeoutMicros)
     decoder.skippingSequence = false;
+  if (decoder.inString && nowMicros - decoder.lastArrivalMicros >= SequenceTimeoutMicros)
+    EndString(decoder);
   decoder.pending.append(bytes);
   decoder.lastArrivalMicros = nowMicros;
   Settle(decoder, nowMicros);
@@ -345,6 +401,6 @@ bool NextKey(KeyDecoder& decoder, PcKey& key, int64_t nowMicros) {
 
 int64_t MicrosUntilKeyTimeout(const KeyDecoder& decoder, int64_t nowMicros) {
   if (decoder.pending.empty()) return -1;
-  int64_t left = decoder.lastArrivalMicros + TimeoutFor(decoder.pending) - nowMicros;
+  int64_t left = decoder.lastArrivalMicros + TimeoutFor(decoder) - nowMicros;
   return left < 0 ? 0 : left;
 }

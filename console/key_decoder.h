@@ -12,6 +12,13 @@
 // parameters, rxvt modifier finals, an ESC prefix for Alt), then looked up in
 // one table. Unknown sequences are swallowed whole; bytes of 80h and above
 // (UTF-8, 8-bit meta) are ignored, since the keyboard gives ASCII only.
+//
+// Terminal strings (OSC ESC ], DCS ESC P, APC ESC _, PM ESC ^: colour and
+// clipboard replies, version reports) are swallowed up to their end, ST
+// (ESC \) or BEL. A string begins only when its introducer comes together
+// with the next byte (for DCS a parameter byte), so Alt-P typed alone is
+// still Alt-P. A string whose end never comes is given up after
+// MaxTerminalStringBytes, or when no byte has come for SequenceTimeoutMicros.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +33,15 @@ constexpr int64_t EscapeTimeoutMicros = 25000;
 // A sequence already begun (ESC [ or ESC O) waits longer for its end, so a
 // sequence split by a slow link is not typed as stray characters.
 constexpr int64_t SequenceTimeoutMicros = 200000;
+// The longest terminal string swallowed before decoding starts afresh.
+constexpr size_t MaxTerminalStringBytes = 65536;
 
 struct KeyDecoder {
   std::string pending;          // bytes of a key not complete yet
   int64_t lastArrivalMicros = 0;
   bool skippingSequence = false;  // inside an overlong sequence, dropping to its end
+  bool inString = false;          // inside a terminal string, dropping to its ST or BEL
+  size_t stringBytes = 0;         // bytes of that string dropped so far
   std::deque<PcKey> ready;
 };
 

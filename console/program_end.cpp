@@ -5,9 +5,26 @@
 #include <exception>
 #include <new>
 
+std::string PrintableText(std::string_view bytes) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b <= 0x7E) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    }
+  }
+  return out;
+}
+
 std::string RuntimeFailure::Report() const {
-  return "pdlog: runtime error " + std::to_string(code) + " at " + operation + ": " + file + ": " +
-         reason;
+  return "pdlog: runtime error " + std::to_string(code) + " at " + PrintableText(operation) + ": " +
+         PrintableText(file) + ": " + PrintableText(reason);
 }
 
 void FailIo(int defaultCode, const std::string& operation, const std::string& file, int err) {

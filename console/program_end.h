@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // A normal end with an exit status (quit, abandoned parameter screen, ...).
 struct ProgramExit {
@@ -11,7 +12,8 @@ struct ProgramExit {
   std::string message;  // a line for stderr once the terminal is restored
 };
 
-// An input/output error: "pdlog: runtime error N at OPERATION: FILE: REASON".
+// An input/output error: "pdlog: runtime error N at OPERATION: FILE: REASON",
+// its parts made printable.
 struct RuntimeFailure {
   int code = 0;
   std::string operation;
@@ -29,6 +31,11 @@ constexpr int DiskRead = 100;
 constexpr int DiskWrite = 101;
 constexpr int InvalidNumeric = 106;
 }  // namespace RtError
+
+// Bytes from outside (a path, a command-line word, a line of a data file)
+// made safe for a message on stderr: every byte that is not printable ASCII
+// is written as \xNN, so nothing can reach the terminal as a control.
+std::string PrintableText(std::string_view bytes);
 
 // Throws RuntimeFailure for the errno value err.
 [[noreturn]] void FailIo(int defaultCode, const std::string& operation, const std::string& file,

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -54,6 +55,35 @@ volatile sig_atomic_t ResizePending = 0;
 volatile sig_atomic_t ContinuePending = 0;
 
 void OnEndSignal(int sig) { PendingEndSignal = sig; }
+
+// A crash (a fault of the program itself) gives the terminal back before the
+// process dies by the same signal. Everything the handler needs is prepared
+// while the terminal is taken, so that it makes only async-signal-safe calls:
+// the terminal modes as they were and the sequences that leave the alternate
+// screen and show the cursor.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+struct CrashRestore {
+  termios modes{};
+  bool modesKnown = false;
+  char sequence[256] = {};
+  size_t sequenceLength = 0;
+  struct sigaction previous[std::size(CrashSignals)] {};
+  bool installed = false;
+};
+CrashRestore Crash;
+
+void OnCrash(int sig) {
+  if (Crash.sequenceLength > 0) {
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, Crash.sequence, Crash.sequenceLength);
+  }
+  if (Crash.modesKnown) tcsetattr(STDIN_FILENO, TCSANOW, &Crash.modes);
+  // The action that was there before (the default, or a sanitizer's report)
+  // ends the process once this handler returns.
+  for (size_t i = 0; i < std::size(CrashSignals); ++i)
+    if (CrashSignals[i] == sig) sigaction(sig, &Crash.previous[i], nullptr);
+  raise(sig);
+}
+
 void OnResize(int) { ResizePending = 1; }
 void OnContinue(int) { ContinuePending = 1; }
 
@@ -82,10 +112,28 @@ const char* Capability(const char* name) {
   return s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
-std::string CapabilityText(const char* name) {
-  const char* s = Capability(name);
-  return s ? s : "";
+// Without the padding delays ("$<5>") of old terminals' entries: tputs would
+// turn them into waits; a terminal emulator needs none.
+std::string Unpadded(const char* s) {
+  std::string out;
+  if (!s) return out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end && (std::isdigit(static_cast<unsigned char>(*end)) || *end == '.' || *end == '*' ||
+                      *end == '/'))
+        ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
 }
+
+std::string CapabilityText(const char* name) { return Unpadded(Capability(name)); }
 
 // The parameterised moves, for the renderer.
 const char* CupCap = nullptr;
@@ -93,11 +141,11 @@ const char* HpaCap = nullptr;
 const char* CufCap = nullptr;
 const char* VpaCap = nullptr;
 const char* EchCap = nullptr;
-std::string MoveTo(int row, int col) { return tiparm(CupCap, row, col); }
-std::string ToColumn(int col) { return tiparm(HpaCap, col); }
-std::string ToRow(int row) { return tiparm(VpaCap, row); }
-std::string Right(int count) { return tiparm(CufCap, count); }
-std::string Erase(int count) { return tiparm(EchCap, count); }
+std::string MoveTo(int row, int col) { return Unpadded(tiparm(CupCap, row, col)); }
+std::string ToColumn(int col) { return Unpadded(tiparm(HpaCap, col)); }
+std::string ToRow(int row) { return Unpadded(tiparm(VpaCap, row)); }
+std::string Right(int count) { return Unpadded(tiparm(CufCap, count)); }
+std::string Erase(int count) { return Unpadded(tiparm(EchCap, count)); }
 
 // The sequence that sets a cursor style: DECSCUSR (the entry's Ss, or the
 // plain form that xterm-compatible terminals understand without saying so),
@@ -109,8 +157,8 @@ std::string CursorStyle(bool linuxConsole, int decscusr, int linuxShape) {
     return seq;
   }
   if (decscusr == 0)
-    if (const char* reset = Capability("Se")) return reset;
-  if (const char* set = Capability("Ss")) return tiparm(set, decscusr);
+    if (const char* reset = Capability("Se")) return Unpadded(reset);
+  if (const char* set = Capability("Ss")) return Unpadded(tiparm(set, decscusr));
   std::snprintf(seq, sizeof seq, "\033[%d q", decscusr);
   return seq;
 }
@@ -155,6 +203,8 @@ class CursesBackend : public Backend {
   void LoadStrings();
   void InstallSignals();
   void RestoreSignals();
+  void InstallCrashHandlers();
+  void RemoveCrashHandlers();
   void SetRawMode();
   void ReadSize();
   void Send(const std::string& bytes);
@@ -211,11 +261,14 @@ void CursesBackend::Begin() {
   linuxConsole_ = termName.rfind("linux", 0) == 0;
 
   shellModesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+  Crash.modes = shellModes_;
+  Crash.modesKnown = shellModesSaved_;
   SetRawMode();
   render_ = RendererState{};
   ReadSize();
   LoadStrings();
   InstallSignals();
+  InstallCrashHandlers();
 
   active_ = true;
   tooSmall_ = false;
@@ -272,15 +325,15 @@ void CursesBackend::LoadStrings() {
   t.blink = CapabilityText("blink");
   t.reverse = CapabilityText("rev");
   t.clear = CapabilityText("clear");
-  if (t.clear.empty()) t.clear = tiparm(CupCap, 0, 0) + CapabilityText("ed");
+  if (t.clear.empty()) t.clear = MoveTo(0, 0) + CapabilityText("ed");
 
   const int colours = tigetnum(const_cast<char*>("colors"));
   const char* setaf = Capability("setaf");
   const char* setab = Capability("setab");
   if (setaf && setab && colours >= 8) {
     t.colours = colours >= 16 ? 16 : 8;
-    for (int i = 0; i < t.colours; ++i) t.foreground[i] = tiparm(setaf, i);
-    for (int i = 0; i < 8; ++i) t.background[i] = tiparm(setab, i);
+    for (int i = 0; i < t.colours; ++i) t.foreground[i] = Unpadded(tiparm(setaf, i));
+    for (int i = 0; i < 8; ++i) t.background[i] = Unpadded(tiparm(setab, i));
   }
 
   // Writing the last cell scrolls a terminal with automatic margins but
@@ -322,6 +375,7 @@ void CursesBackend::End() {
   bellPending_ = false;
   // At the bottom left, where a terminal without an alternate screen goes on;
   // nothing when nothing was ever shown.
+  RemoveCrashHandlers();
   if (shown_) {
     ReadSize();
     WriteAll(leave_ + MoveTo(render_.termRows - 1, 0) + leaveScreen_);
@@ -363,6 +417,34 @@ void CursesBackend::InstallSignals() {
 void CursesBackend::RestoreSignals() {
   sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   for (SavedAction& s : saved_) sigaction(s.sig, &s.old, nullptr);
+}
+
+void CursesBackend::InstallCrashHandlers() {
+  Crash.sequenceLength = 0;
+  // The key modes asked for at the start are popped while still on the
+  // alternate screen, as End does.
+  const std::string keyModesOff = linuxConsole_ ? "" : KeyModesOff;
+  for (const std::string& seq :
+       {keyModesOff, CapabilityText("sgr0"), CapabilityText("cnorm"), CapabilityText("rmcup")}) {
+    const size_t n = seq.size();
+    if (n == 0 || Crash.sequenceLength + n > sizeof Crash.sequence) continue;
+    std::memcpy(Crash.sequence + Crash.sequenceLength, seq.data(), n);
+    Crash.sequenceLength += n;
+  }
+  for (size_t i = 0; i < std::size(CrashSignals); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = OnCrash;
+    sigemptyset(&sa.sa_mask);
+    sigaction(CrashSignals[i], &sa, &Crash.previous[i]);
+  }
+  Crash.installed = true;
+}
+
+void CursesBackend::RemoveCrashHandlers() {
+  if (!Crash.installed) return;
+  for (size_t i = 0; i < std::size(CrashSignals); ++i)
+    sigaction(CrashSignals[i], &Crash.previous[i], nullptr);
+  Crash.installed = false;
 }
 
 void CursesBackend::Send(const std::string& bytes) {

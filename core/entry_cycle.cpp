@@ -78,9 +78,14 @@ std::vector<QsoBytes> LoggedRecordBytes() {
   return bytes;
 }
 
-void WriteRecordsChangedSince(const std::vector<QsoBytes>& before) {
+// The edited line and every other record the rebuild changed (a multiplier
+// may move to another QSO): they reach the disk together, through the
+// journal, or a resume after a crash between them would lose the multiplier.
+void WriteEditedRecords(const std::vector<QsoBytes>& before) {
+  std::vector<uint16_t> changed{Log.CurrentQsoNr};
   for (uint16_t k = 1; k <= before.size(); ++k)
-    if (k != Log.CurrentQsoNr && SerializeQso(Slot(k)) != before[k - 1]) WriteLogRecord(k);
+    if (k != Log.CurrentQsoNr && SerializeQso(Slot(k)) != before[k - 1]) changed.push_back(k);
+  WriteLogRecords(changed);
 }
 
 Step CallStep(Cycle& cycle) {
@@ -236,7 +241,7 @@ void LearnStation(const QsoRecord& line) {
   if (!StationDb.StationDbOn || line.P != 6) return;
   if ((!StationDb.StationDbFound || DistrictNotKnownForCall(line.NRR.view())) &&
       IsDistrictAbbrev(line.NRR.view()))
-    AddStationDbEntry(line.CALL.view(), line.NRR.view());
+    LearnStationDbEntry(line.CALL.view(), line.NRR.view());
   for (std::string& c : StationDb.StationDbCandidates) c.clear();
 }
 
@@ -265,7 +270,6 @@ Step FinishStep(Cycle&) {
     WriteAt(LogCol::Utc, line.UTC.view(), false);
   }
   GotoXY(LogCol::Dxcc, row);
-  LearnStation(line);
   std::vector<QsoBytes> before;
   if (wasNew) {
     Scoring.BandQsoCount[Entry.CurrentBand] += 1;
@@ -280,10 +284,12 @@ Step FinishStep(Cycle&) {
   GotoXY(LogCol::P, row);
   WriteNumber(line.P);
   WriteLine();
-  WriteLogRecord(Log.CurrentQsoNr);
-  // The rebuild may move a multiplier to another QSO; that record goes to
-  // disk too, or a resume after a crash would lose the multiplier.
-  if (!wasNew) WriteRecordsChangedSince(before);
+  if (wasNew)
+    WriteLogRecord(Log.CurrentQsoNr);
+  else
+    WriteEditedRecords(before);
+  // After the QSO is stored: a failure to store the station must not cost it.
+  LearnStation(line);
   DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));
   ++Log.CurrentQsoNr;
   if (Log.CurrentQsoNr > Log.NewQsoNr) Log.NewQsoNr = Log.CurrentQsoNr;
@@ -314,5 +320,10 @@ Step RunStep(Cycle& cycle) {
 
 void EntryCycle() {
   Cycle cycle;
-  for (;;) cycle.step = RunStep(cycle);
+  for (;;) {
+    // Every step may have moved the entry line; a visit to a logged QSO
+    // starts with a copy of its record, for a signal to fall back on.
+    TrackVisit();
+    cycle.step = RunStep(cycle);
+  }
 }

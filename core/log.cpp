@@ -21,6 +21,8 @@ void LoadLog() {
   for (uint16_t k = 1; k <= n; ++k) {
     QsoRecord& qso = Slot(k);
     qso = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
+    // Points are one digit; a damaged byte would add itself to the score.
+    if (qso.P > 9) qso.P = 9;
     const uint8_t band = BandIndexOf(qso.BAND.view());
     if (band != 0) Entry.CurrentBand = band;
     SetCountedBand(k, band);

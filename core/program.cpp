@@ -8,6 +8,8 @@
 #include "core/report_file.h"
 #include "core/reset.h"
 #include "core/start_up.h"
+#include "model/contest_files.h"
+#include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_converter.h"
@@ -54,17 +56,68 @@ const char Usage[] =
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
-  // saving then would write an empty log over a real one.
-  if (ContestOpen()) SaveContestFiles();
+  // saving then would write an empty log over a real one. A correction of a
+  // logged QSO that was never finished is not saved: it may be half typed.
+  if (ContestOpen()) {
+    DropUnfinishedCorrection();
+    SaveContestFiles();
+  }
   throw ProgramExit{128 + sig, "pdlog: ended by signal " + std::to_string(sig) +
                                    (ContestOpen() ? ", contest files saved" : "")};
 }
 
 int RefuseContestName(const std::string& given, std::ostream& err) {
-  err << "pdlog: invalid contest name '" << given
+  err << "pdlog: invalid contest name '" << PrintableText(given)
       << "': use up to 8 letters, digits, '-' or '_' (no dot, blank, slash or other "
          "punctuation)\n";
   return 2;
+}
+
+constexpr int GoOn = -1;
+
+// An option that takes the next argument as its value: -1 to go on, or the
+// exit status when the program ends with it.
+int OptionWithValue(const std::string& option, const std::string& value, std::ostream& out,
+                    std::ostream& err) {
+  if (option == "--make-prefix-table") return MakePrefixTable(value, out, err);
+  if (option == "--report") {
+    const std::string name = UpperCaseText(value).substr(0, 8);
+    if (!IsValidContestName(name)) return RefuseContestName(value, err);
+    return WriteContestReport(name, out, err);
+  }
+  if (option == "--rig") {
+    RigSpec spec;
+    std::string problem;
+    if (!ParseRigSpec(value, spec, problem)) {
+      err << "pdlog: --rig " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
+    Options.rigModel = spec.model;
+    Options.rigDevice = spec.device;
+    Options.rigBaud = spec.baud;
+  } else if (option == "--scp") {
+    Options.scpFile = value;
+  } else {
+    Options.archiveDir = value;
+  }
+  return GoOn;
+}
+
+bool TakesValue(const std::string& a) {
+  return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
+         a == "--report";
+}
+
+// The contest named on the command line.
+int ContestArgument(const std::string& a, std::ostream& err) {
+  if (!Options.contestArg.empty()) {
+    err << "pdlog: only one contest name may be given\n";
+    return 2;
+  }
+  const std::string name = UpperCaseText(a).substr(0, 8);
+  if (!IsValidContestName(name)) return RefuseContestName(a, err);
+  Options.contestArg = name;
+  return GoOn;
 }
 
 }  // namespace
@@ -73,65 +126,31 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
   Options = RunOptions{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    int status = GoOn;
     if (a == "--help") {
       out << Usage;
       return 0;
-    }
-    if (a == "--quiet") {
-      Options.quiet = true;
-      continue;
-    }
-    if (a == "--version") {
+    } else if (a == "--version") {
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
       return 0;
-    }
-    if (a == "--report") {
+    } else if (a == "--quiet") {
+      Options.quiet = true;
+    } else if (TakesValue(a)) {
       if (i + 1 >= args.size()) {
-        err << "pdlog: --report needs a contest name\n" << Usage;
+        err << "pdlog: " << PrintableText(a)
+            << (a == "--report" ? " needs a contest name\n" : " needs an argument\n") << Usage;
         return 2;
       }
-      const std::string name = UpperCaseText(args[i + 1]).substr(0, 8);
-      if (!IsValidContestName(name)) return RefuseContestName(args[i + 1], err);
-      return WriteContestReport(name, out, err);
-    }
-    if (a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig") {
-      if (i + 1 >= args.size()) {
-        err << "pdlog: " << a << " needs an argument\n" << Usage;
-        return 2;
-      }
-      if (a == "--make-prefix-table") return MakePrefixTable(args[i + 1], out, err);
-      if (a == "--scp") {
-        Options.scpFile = args[++i];
-        continue;
-      }
-      if (a == "--rig") {
-        RigSpec spec;
-        std::string problem;
-        if (!ParseRigSpec(args[++i], spec, problem)) {
-          err << "pdlog: --rig " << args[i] << ": " << problem << "\n";
-          return 2;
-        }
-        Options.rigModel = spec.model;
-        Options.rigDevice = spec.device;
-        Options.rigBaud = spec.baud;
-        continue;
-      }
-      Options.archiveDir = args[++i];
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') {
-      err << "pdlog: unknown option " << a << "\n" << Usage;
+      status = OptionWithValue(a, args[++i], out, err);
+    } else if (a.size() > 1 && a[0] == '-') {
+      err << "pdlog: unknown option " << PrintableText(a) << "\n" << Usage;
       return 2;
+    } else {
+      status = ContestArgument(a, err);
     }
-    if (!Options.contestArg.empty()) {
-      err << "pdlog: only one contest name may be given\n";
-      return 2;
-    }
-    std::string name = UpperCaseText(a).substr(0, 8);
-    if (!IsValidContestName(name)) return RefuseContestName(a, err);
-    Options.contestArg = name;
+    if (status != GoOn) return status;
   }
-  return -1;
+  return GoOn;
 }
 
 int RunProgram(Backend& backend, std::ostream& err) {
@@ -145,6 +164,9 @@ int RunProgram(Backend& backend, std::ostream& err) {
   std::string report;
   const int status = RunToEnd(
       [&backend] {
+        // A contest named on the command line is refused before the terminal
+        // is touched when another copy has it open.
+        if (!Options.contestArg.empty()) LockContest(Options.contestArg);
         backend.Begin();
         StartRig(RigSpec{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
@@ -155,6 +177,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   StopRig();
   Console.signalHandler = nullptr;
   backend.End();
-  if (!report.empty()) err << report << "\n";
+  ReleaseContest();
+  if (!report.empty()) err << PrintableText(report) << "\n";
   return status;
 }

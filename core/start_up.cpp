@@ -12,6 +12,7 @@
 #include "core/rig_watch.h"
 #include "model/clock.h"
 #include "model/colours.h"
+#include "model/contest_files.h"
 #include "model/layout.h"
 #include "model/log_file.h"
 #include "model/params.h"
@@ -102,6 +103,7 @@ void ChooseContest() {
     Entry.ContestName = Options.contestArg;
   Entry.ParFileName = Entry.ContestName + ".PAR";
   Entry.LogFileName = Entry.ContestName + ".LOG";
+  OpenContestFiles();
   if (!FileExists(Entry.ParFileName)) ParameterScreen();
 }
 

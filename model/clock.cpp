@@ -1,11 +1,15 @@
 #include "model/clock.h"
 
 #include <ctime>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/input.h"
+#include "console/files.h"
+#include "console/program_end.h"
 #include "console/screen.h"
 #include "model/layout.h"
+#include "model/params.h"
 #include "model/state.h"
 
 namespace {
@@ -28,6 +32,27 @@ int64_t DaysFromCivil(int y, int m, int d) {
   const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
+}
+
+// A correction beyond a century is no clock that was set by hand.
+constexpr int64_t MaxCorrectionSeconds = int64_t{100} * 366 * 86400;
+
+bool ParseCorrection(const std::string& line, int64_t& value) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  bool negative = false;
+  if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
+  const size_t digits = i;
+  int64_t n = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    n = n * 10 + (line[i] - '0');
+    if (n > MaxCorrectionSeconds) return false;
+  }
+  if (i == digits) return false;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i != line.size()) return false;
+  value = negative ? -n : n;
+  return true;
 }
 
 bool IsValidDate(int y, int m, int d) {
@@ -84,9 +109,25 @@ bool SetProgramDate(int year, int month, int day) {
   return true;
 }
 
+std::string ClockFileName() { return Entry.ContestName + ".CLK"; }
+
+void ReadClockCorrection() {
+  const std::string path = ClockFileName();
+  if (!FileExists(path)) return;
+  const std::vector<std::string> lines = ReadTextLines(path);
+  int64_t value = 0;
+  if (lines.empty() || !ParseCorrection(lines[0], value))
+    throw RuntimeFailure{RtError::InvalidNumeric, "read", path, "invalid numeric format in line 1"};
+  Clock.CorrectionSeconds = value;
+}
+
+void SaveClockCorrection() {
+  WriteFileAtomic(ClockFileName(), std::to_string(Clock.CorrectionSeconds) + "\r\n");
+}
+
 void ClockTick() {
   ++Clock.DisplayTicks;
-  if (Clock.ClockCounting) ++Params.OperatingTicks;
+  if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
   if (Clock.DisplayTicks > 17) {
     const std::string text = ClockText();
     for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));

@@ -27,5 +27,15 @@ std::string BcdByteText(uint8_t b);
 bool SetProgramTime(int hours, int minutes);
 bool SetProgramDate(int year, int month, int day);
 
-// Once per timer tick: operating time, and the clock face on row 1 every 18th tick.
+// The correction is kept beside the contest's files in ContestName + ".CLK",
+// one line: the seconds the program's clock is ahead of the system clock.
+std::string ClockFileName();
+// Take the correction from the file when it is there (a line that is no
+// number of seconds within a century is a run-time error 106).
+void ReadClockCorrection();
+void SaveClockCorrection();
+
+// Once per timer tick: operating time (the .PAR rewritten after each whole
+// minute of it, so that a crash loses less than a minute), and the clock
+// face on row 1 every 18th tick.
 void ClockTick();

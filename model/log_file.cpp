@@ -1,7 +1,35 @@
 #include "model/log_file.h"
 
 #include "console/files.h"
+#include "console/program_end.h"
 #include "model/state.h"
+
+namespace {
+
+constexpr char JournalMagic[] = "PDLOGJNL";
+constexpr size_t MagicSize = sizeof JournalMagic - 1;
+constexpr size_t EntrySize = 2 + QsoRecordSize;
+
+uint32_t Checksum(const std::string& bytes, size_t size) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) {
+    h ^= static_cast<uint8_t>(bytes[i]);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+void PutLittle(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint32_t GetLittle(const std::string& in, size_t at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + i])) << (8 * i);
+  return value;
+}
+
+}  // namespace
 
 void ClearSlot(uint16_t k) { Slot(k) = QsoRecord{}; }
 
@@ -21,6 +49,19 @@ void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
   WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+}
+
+void TrackVisit() {
+  const uint16_t k = Log.CurrentQsoNr;
+  if (k == Log.visitNr) return;
+  Log.visitNr = k < Log.NewQsoNr && SlotExists(k) ? k : 0;
+  if (Log.visitNr != 0) Log.visitCopy = Slot(k);
+}
+
+void DropUnfinishedCorrection() {
+  if (Log.visitNr != 0 && Log.visitNr == Log.CurrentQsoNr && Log.visitNr < Log.NewQsoNr)
+    Slot(Log.visitNr) = Log.visitCopy;
+  Log.visitNr = 0;
 }
 
 std::string LogFileBytes() {
@@ -43,4 +84,78 @@ void PreserveDamagedLog() {
 void RewriteLogFile(const std::string& path) {
   if (path == Entry.LogFileName) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
+}
+
+std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
+
+std::string JournalBytes(const std::vector<JournalRecord>& records) {
+  std::string out(JournalMagic, MagicSize);
+  PutLittle(out, static_cast<uint32_t>(records.size()), 2);
+  for (const auto& [k, record] : records) {
+    PutLittle(out, k, 2);
+    out.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  PutLittle(out, Checksum(out, out.size()), 4);
+  return out;
+}
+
+bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records) {
+  records.clear();
+  if (bytes.size() < MagicSize + 2 + 4 || bytes.compare(0, MagicSize, JournalMagic) != 0) return false;
+  const size_t count = GetLittle(bytes, MagicSize, 2);
+  if (bytes.size() != MagicSize + 2 + count * EntrySize + 4) return false;
+  const size_t sumAt = bytes.size() - 4;
+  if (GetLittle(bytes, sumAt, 4) != Checksum(bytes, sumAt)) return false;
+  for (size_t i = 0, at = MagicSize + 2; i < count; ++i, at += EntrySize) {
+    JournalRecord r;
+    r.first = static_cast<uint16_t>(GetLittle(bytes, at, 2));
+    for (size_t b = 0; b < QsoRecordSize; ++b) r.second[b] = static_cast<uint8_t>(bytes[at + 2 + b]);
+    records.push_back(r);
+  }
+  return true;
+}
+
+void WriteLogRecords(const std::vector<uint16_t>& ks) {
+  if (ks.empty()) return;
+  PreserveDamagedLog();
+  std::vector<JournalRecord> records;
+  std::vector<std::pair<uint32_t, std::string>> inPlace;
+  for (uint16_t k : ks) {
+    const QsoBytes bytes = SerializeQso(Slot(k));
+    records.push_back({k, bytes});
+    inPlace.push_back({static_cast<uint32_t>(k - 1),
+                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  }
+  const std::string journal = JournalFileName();
+  try {
+    WriteFileDurably(journal, JournalBytes(records));
+  } catch (const RuntimeFailure&) {
+    // Reported as not stored, so it must not be applied at the next start.
+    try {
+      RemoveFile(journal);
+    } catch (const RuntimeFailure&) {
+    }
+    throw;
+  }
+  WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  // Not synced: should the removal be lost, the journal left holds the same
+  // records, the latest of them, and applying it again changes nothing.
+  RemoveFile(journal);
+}
+
+void ApplyLogJournal() {
+  const std::string journal = JournalFileName();
+  if (!FileExists(journal)) return;
+  std::vector<JournalRecord> records;
+  const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
+  if (ParseJournal(ReadWholeFile(journal), records) && size) {
+    std::vector<std::pair<uint32_t, std::string>> inPlace;
+    const uint64_t whole = *size / QsoRecordSize;
+    for (const auto& [k, bytes] : records)
+      if (k >= 1 && k <= whole)
+        inPlace.push_back({static_cast<uint32_t>(k - 1),
+                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+    if (!inPlace.empty()) WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  }
+  RemoveFile(journal);
 }

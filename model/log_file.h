@@ -3,16 +3,43 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "model/qso_record.h"
 
 void AllocateLog();
 void ClearSlot(uint16_t k);
 // Store slot k as record k-1 of LogFileName, fsynced.
 void WriteLogRecord(uint16_t k);
 
+// The redo journal ContestName + ".JNL": the records that one edit changes
+// reach the .LOG together. The journal (the records with their numbers and a
+// checksum) is written and synced first, then the records in place, then it
+// is removed; a complete journal found at the next start is applied again.
+std::string JournalFileName();
+// Store the logged slots ks (each below NewQsoNr) through the journal.
+void WriteLogRecords(const std::vector<uint16_t>& ks);
+// At start-up, before the .LOG is read: apply a complete journal to the .LOG
+// (only to records it holds), drop an incomplete one; the journal is removed.
+void ApplyLogJournal();
+
+using JournalRecord = std::pair<uint16_t, QsoBytes>;  // slot number and its bytes
+std::string JournalBytes(const std::vector<JournalRecord>& records);
+// False for a journal that is not whole (cut short, damaged, not a journal).
+bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records);
+
 // The bytes of QSOs 1..NewQsoNr-1 in order.
 std::string LogFileBytes();
 // Rewrite the contest's .LOG (or a copy at path) from memory, safely.
 void RewriteLogFile(const std::string& path);
+// A visit to a logged QSO starts when the entry line comes to it: its record
+// is kept as it was, so that an end by a signal can drop a correction that
+// was never finished. Called whenever the entry line may have moved.
+void TrackVisit();
+// Put the visited QSO back as it was when the visit started.
+void DropUnfinishedCorrection();
+
 // A damaged .LOG read at start-up is copied to ContestName + ".LOG.BAD" once,
 // before the first write changes it.
 void PreserveDamagedLog();

@@ -73,14 +73,24 @@ void ReadParams() {
   Params.OperatingTicks = ParseTicks(lines[5]);
 }
 
+void SaveParFile() {
+  std::string bytes;
+  WriteParams(bytes);
+  WriteFileAtomic(Entry.ParFileName, bytes);
+}
+
 bool IsValidContestName(std::string_view name) {
   name = name.substr(0, 12);
   if (name.empty()) return false;
   for (char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == ' ' || (code >= 40 && code <= 44) || code == '.' || code == '/' ||
-        (code >= 58 && code <= 63) || (code >= 91 && code <= 93))
-      return false;
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '-' && c != '_') return false;
   }
   return true;
+}
+
+bool AddOperatingTick() {
+  if (Params.OperatingTicks == INT32_MAX) return false;
+  ++Params.OperatingTicks;
+  return Params.OperatingTicks > 0 && Params.OperatingTicks % TicksPerMinute == 0;
 }

@@ -8,4 +8,13 @@
 void WriteParams(std::string& out);
 // Read ParFileName into Params (a sixth line that is no number is a run-time error 106).
 void ReadParams();
+// Rewrite ParFileName from Params, safely.
+void SaveParFile();
+// Letters, digits, "-" and "_" only, at least one (of the first 12 characters).
 bool IsValidContestName(std::string_view name);
+
+// Operating ticks per minute at the PC rate.
+constexpr int32_t TicksPerMinute = 1092;
+// One tick more of operating time; the counter stops at its largest value.
+// True when another whole minute has been counted (time to save the .PAR).
+bool AddOperatingTick();

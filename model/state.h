@@ -25,6 +25,10 @@ struct ContestLog {
   // Messages from loading, shown on the logging screen.
   uint32_t ignoredBytes = 0;
   uint32_t recordsLeftOut = 0;
+  // The logged QSO the entry line is on (0: the new-QSO line) and its record
+  // as it was when the entry line came to it.
+  uint16_t visitNr = 0;
+  QsoRecord visitCopy{};
 };
 extern ContestLog Log;
 

@@ -14,7 +14,9 @@ constexpr int MultKeysPerBand = 250;
 
 struct ScoringState {
   // Index 1..6 by BandIndex; index 0 unused.
-  std::array<std::array<std::string, MultKeysPerBand>, 7> BandMultList{};
+  // No "{}": clang 14 crashes on a brace-initialised array of arrays of
+  // strings in a global; the strings start empty all the same.
+  std::array<std::array<std::string, MultKeysPerBand>, 7> BandMultList;
   std::array<uint8_t, 7> BandMultCount{};
   std::array<bool, 7> BandNeedsDxcc{};
   std::array<uint16_t, 7> BandQsoCount{};

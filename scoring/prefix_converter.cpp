@@ -205,7 +205,7 @@ int MakePrefixTable(const std::string& csvPath, std::ostream& out, std::ostream&
   }
   std::string text, error;
   if (!MakePrefixTableText(lines, SourceName(csvPath), text, error)) {
-    err << "pdlog: " << error << "\n";
+    err << "pdlog: " << PrintableText(error) << "\n";
     return 1;
   }
   out << text;

@@ -104,3 +104,10 @@ void AddStationDbEntry(std::string_view call, std::string_view nrr) {
   for (const char c : nrr.substr(0, 2)) entry.text[entry.len++] = c;
   StationDb.StationDbChanged = true;
 }
+
+void LearnStationDbEntry(std::string_view call, std::string_view nrr) {
+  const uint16_t before = StationDb.StationDbCount;
+  AddStationDbEntry(call, nrr);
+  if (StationDb.StationDbCount != before)
+    AppendTextLine(StationDbFileName, StationDb.entries[StationDb.StationDbCount]);
+}

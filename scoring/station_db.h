@@ -54,3 +54,6 @@ bool DistrictNotKnownForCall(std::string_view nrr);
 // Appends call (padded to 14) and nrr; nothing when the database is full or
 // nrr is not exactly a district abbreviation.
 void AddStationDbEntry(std::string_view call, std::string_view nrr);
+// AddStationDbEntry, and an entry so added appended to ZI_VUVU.DAT at once
+// (synced), so that a crash loses no station learned.
+void LearnStationDbEntry(std::string_view call, std::string_view nrr);

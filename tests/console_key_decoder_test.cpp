@@ -249,6 +249,39 @@ TEST(ConsoleKeyDecoderTest, BrokenAndOverlongSequences) {
   });
 }
 
+TEST(ConsoleKeyDecoderTest, TerminalStringsAreSwallowedToTheirEnd) {
+  // Replies a terminal sends on its own or to another program's query; none
+  // of their bytes may reach a field. Each is followed by an 'x'.
+  ExpectCases({
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07x", {O('x')}},
+      {"OSC clipboard reply ended by ST", "\x1b]52;c;RExMQUJD\x1b\\x", {O('x')}},
+      {"DCS version reply", "\x1bP>|tmux 3.3a\x1b\\x", {O('x')}},
+      {"DCS setting reply", "\x1bP1$r0;1m\x1b\\x", {O('x')}},
+      {"APC graphics reply", "\x1b_Gi=1;OK\x1b\\x", {O('x')}},
+      {"PM", "\x1b^private\x1b\\x", {O('x')}},
+      {"control bytes inside a string", "\x1b]2;a\rb\tc\nd\x07x", {O('x')}},
+      {"two strings in a row", "\x1b]10;?\x07\x1b]11;?\x07x", {O('x')}},
+      {"an ESC that is no ST ends the string and starts a key", "\x1b]0;title\x1b[Ax",
+       {E(Key::Up), O('x')}},
+      {"Alt-P typed alone is still Alt-P", "\x1bP", {E(Key::AltP)}},
+      {"Alt-P and a letter", "\x1bPx", {E(Key::AltP), O('x')}},
+      {"ESC ] alone is swallowed as before", "\x1b]", {}},
+  });
+}
+
+TEST(ConsoleKeyDecoderTest, AStringWhoseEndIsLostEatsNoMoreKeys) {
+  // Nothing comes for a while after the string's bytes: the keys then typed count.
+  KeyDecoder d;
+  FeedKeyBytes(d, "\x1b]11;rgb:00", 0);
+  EXPECT_EQ(Show(Drain(d, 100 * Ms)), "");
+  FeedKeyBytes(d, "ab", SequenceTimeoutMicros + Ms);
+  EXPECT_EQ(Show(Drain(d, SequenceTimeoutMicros + Ms)), Show({O('a'), O('b')}));
+
+  // Nor does one that goes on for ever: after the bound, bytes are keys again.
+  ExpectCases({{"an endless string", "\x1b]" + std::string(MaxTerminalStringBytes, '1') + "yz",
+                {O('y'), O('z')}}});
+}
+
 TEST(ConsoleKeyDecoderTest, LoneEscapeWaitsForThePause) {
   KeyDecoder d;
   PcKey k;

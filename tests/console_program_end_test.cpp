@@ -57,6 +57,22 @@ TEST(FailIoTest, ErrnoChoosesTheRunTimeErrorNumber) {
   }
 }
 
+TEST(PrintableTextTest, BytesFromOutsideCannotReachTheTerminalAsControls) {
+  struct Case {
+    std::string bytes, shown;
+  } cases[] = {
+      {"TEST.LOG", "TEST.LOG"},
+      {"/mnt/usb stick/a~b", "/mnt/usb stick/a~b"},
+      {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},
+      {"a\rb\nc\td", "a\\x0Db\\x0Ac\\x09d"},
+      {"caf\xC3\xA9 \x9B" "2J \x7F", "caf\\xC3\\xA9 \\x9B2J \\x7F"},
+      {std::string("nul\0", 4), "nul\\x00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableText(c.bytes), c.shown);
+  const RuntimeFailure f{101, "write", "/tmp/\x1b[2Jx/TEST.LOG", "No space left on device"};
+  EXPECT_EQ(f.Report(), "pdlog: runtime error 101 at write: /tmp/\\x1B[2Jx/TEST.LOG: No space left on device");
+}
+
 TEST(RunToEndTest, AnEndByAnExceptionOfNoStandardTypeStillGivesAStatus) {
   std::string report;
   const int status = RunToEnd([] { throw 42; }, report);

@@ -4,6 +4,14 @@
 // the end by a signal and a disk that fills up during the quit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
 
 #include <algorithm>
 #include <csignal>
@@ -13,11 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/program.h"
+#include "model/contest_files.h"
+#include "model/params.h"
 #include "model/state.h"
+#include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
 #include "utility/contest_list.h"
@@ -535,6 +547,7 @@ TEST_F(ProgramRunTest, TheClockDialogAtStartUpSetsTheStampsOfTheNextQsos) {
     SCOPED_TRACE(c.name);
     ResetForNextRun();
     fs::remove("TEST.LOG");
+    fs::remove("TEST.CLK");  // a clock set in the case before stays set
     WriteParFile();
     keys.Press(' ').Pause(10).Press(Key::Escape);
     for (const PcKey& k : c.dialogKeys) keys.Press(k);
@@ -582,12 +595,14 @@ TEST_F(ProgramRunTest, TimeCommandAndAltTMoveTheClockDuringTheContest) {
 // --- ends without the quit --------------------------------------------------
 
 // The keys of a contest with two QSOs (one teaches the station database) and
-// an edit of a logged time kept in memory; then the run waits in CALL.
+// an edit of a logged time kept in memory, the entry line moved on from it;
+// then the run waits in CALL of the new line.
 void ContestWithUnsavedChanges(HeadlessBackend& keys) {
   keys.Press(' ').Pause(10).Press(Key::Escape).Press(Key::Enter).Press(Key::Enter);
   keys.Type("CT1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("LX").Press(Key::Enter);
   keys.Type("K1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Type("5").Press(Key::Enter);
   keys.Ext(Key::Up).Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
+  keys.Ext(Key::Down);
   keys.Pause(7000);
 }
 
@@ -649,6 +664,163 @@ TEST_F(ProgramRunTest, ASignalBeforeTheContestIsOpenWritesNothing) {
   }
 }
 
+TEST_F(ProgramRunTest, AHangUpDuringACorrectionKeepsTheQsoAsItWasStored) {
+  // Up onto a logged QSO and a correction begun; the terminal goes away.
+  struct Case {
+    const char* name;
+    uint16_t qso;
+    std::function<void(HeadlessBackend&)> keys;
+    int sig;
+  } cases[] = {
+      {"four Backspaces in CALL", 3,
+       [](HeadlessBackend& k) {
+         k.Ext(Key::Up);
+         for (int i = 0; i < 4; ++i) k.Press(Key::Backspace);
+       },
+       SIGHUP},
+      {"a new call typed, in RS", 2,
+       [](HeadlessBackend& k) {
+         k.Ext(Key::Up).Ext(Key::Up);
+         for (int i = 0; i < 4; ++i) k.Press(Key::Backspace);
+         k.Type("K9ZZ").Press(Key::Enter);
+       },
+       SIGTERM},
+      {"a time, a band and points changed", 1,
+       [](HeadlessBackend& k) {
+         k.Ext(Key::Up).Ext(Key::Up).Ext(Key::Up);
+         k.Ext(Key::AltF).Type("0815").Press(Key::Enter).Press(Key::Escape);
+         k.Ext(Key::AltF1).Press(Key::CtrlP).Ext(Key::Down).Press(Key::Enter);
+       },
+       SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetForNextRun();
+    WriteParFile("TEST", 9);
+    const std::string log = WriteLog(3);
+    PassStartUp();
+    c.keys(keys);
+    keys.Pause(100).Signal(c.sig);
+    EXPECT_EQ(RunRecorded(), 128 + c.sig);
+    EXPECT_EQ(ReadFile("TEST.LOG"), log) << "QSO " << c.qso << " changed";
+  }
+}
+
+TEST_F(ProgramRunTest, TheClockSetInOneRunStaysSetForTheNext) {
+  WriteParFile();
+  keys.Press(' ').Pause(10).Press(Key::Escape).Type("0930").Press(Key::Enter).Press(Key::Enter);
+  TypeQso("DL1ABC", "1");
+  QuitKeys();
+  ASSERT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(ReadFile("TEST.CLK"), std::to_string(-(2 * 3600 + 30 * 60)) + "\r\n");
+
+  // The system clock still says 12:00; the dialog at start-up shows the
+  // corrected time, and the next QSO is stamped with it.
+  ResetForNextRun();
+  keys.Press(' ').Pause(10).Press(Key::Escape);
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(Row(11, 46, 57), " TIME : 0930");
+  ResetForNextRun();
+  PassStartUp();
+  TypeQso("K1ABC", "2");
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  ASSERT_EQ(ReadLogFile().size(), 2u);
+  EXPECT_EQ(ReadLogFile()[1].UTC.view(), "0930");
+}
+
+TEST_F(ProgramRunTest, TheOperatingTimeReachesTheParEveryMinuteWithoutAQuit) {
+  WriteParFile("TEST", 100);
+  PassStartUp();
+  keys.Pause(125000).Type("D");  // then the run ends without a save (as a crash would)
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  const std::string par = ReadFile("TEST.PAR");
+  EXPECT_EQ(par, ParBytes(2 * TicksPerMinute));
+}
+
+TEST_F(ProgramRunTest, OperatingTimeNearTheCountersLimitStopsThere) {
+  WriteParFile("TEST", INT32_MAX - 50);
+  PassStartUp();
+  keys.Pause(10000);
+  QuitKeys();
+  EXPECT_EQ(RunRecorded(), 0);
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(INT32_MAX));
+}
+
+TEST_F(ProgramRunTest, LoadedPointsAboveNineCountAsNine) {
+  WriteParFile();
+  std::string log = PreparedLogBytes(2);
+  log[61 + 60] = static_cast<char>(200);  // QSO 2's P, damaged
+  WriteFile("TEST.LOG", log);
+  PassStartUp();
+  EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
+  EXPECT_EQ(Slot(2).P, 9);
+  EXPECT_EQ(Row(8, 45, 47), "9  ");  // the P column of QSO 2, no stale digits
+  EXPECT_EQ(Scoring.BandPoints[4], 3 + 9);
+}
+
+// A second copy on the same contest, while the first holds it (here another
+// process standing in for the first copy).
+class TwoCopiesTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    ASSERT_EQ(::pipe(release), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    first = ::fork();
+    if (first == 0) {
+      ReleaseContest();
+      LockContest("TEST");
+      [[maybe_unused]] ssize_t n = ::write(ready[1], "x", 1);
+      char c;
+      n = ::read(release[0], &c, 1);
+      ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  }
+  void TearDown() override {
+    [[maybe_unused]] ssize_t n = ::write(release[1], "x", 1);
+    ::waitpid(first, nullptr, 0);
+    for (int fd : {release[0], release[1], ready[0], ready[1]}) ::close(fd);
+    ProgramRunTest::TearDown();
+  }
+  int release[2] = {-1, -1}, ready[2] = {-1, -1};
+  pid_t first = -1;
+};
+
+TEST_F(TwoCopiesTest, TheSecondRefusesWithStatus75AndTouchesNothing) {
+  WriteParFile("TEST", 77);
+  const std::string log = WriteLog(4);
+  WriteFile("ZI_VUVU.DAT", "CT1ABC        LX\r\n");
+  WriteFile("TEST.CLK", "60\r\n");
+  const std::string message = "pdlog: contest TEST is open in another pdlog (process " +
+                              std::to_string(first) + "); end that one first\n";
+  // Named on the command line: refused before the terminal is taken.
+  TypeQso("DL9ZZZ", "9");
+  QuitKeys();
+  Options = RunOptions{};
+  Options.contestArg = "TEST";
+  RecordingBackend backend(keys, err);
+  EXPECT_EQ(RunProgram(backend, err), ContestInUseStatus);
+  Console.backend = &keys;
+  EXPECT_EQ(backend.begins, 0);
+  EXPECT_EQ(err.str(), message);
+
+  // Typed at the prompt: refused at once, the terminal given back first.
+  ResetForNextRun();
+  keys.Press(' ').Pause(10).Type("test").Press(Key::Enter);
+  TypeQso("DL9ZZZ", "9");
+  QuitKeys();
+  EXPECT_EQ(RunRecorded(""), ContestInUseStatus);
+  EXPECT_EQ(err.str(), message);
+
+  EXPECT_EQ(ReadFile("TEST.PAR"), ParBytes(77));
+  EXPECT_EQ(ReadFile("TEST.LOG"), log);
+  EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "CT1ABC        LX\r\n");
+  EXPECT_EQ(ReadFile("TEST.CLK"), "60\r\n");
+  EXPECT_EQ(ReadFile("TEST.LCK"), std::to_string(first) + "\r\n");
+}
+
 // A file-size limit in place of a full disk, for the length of one run.
 class FullDiskTest : public ProgramRunTest {
  protected:
@@ -699,6 +871,236 @@ TEST_F(FullDiskTest, AFullDiskDuringTheQuitLeavesTheEarlierFilesWhole) {
     EXPECT_FALSE(Exists("TEST.LOG.tmp"));
     EXPECT_FALSE(Exists("TEST.PAR.tmp"));
   }
+}
+
+TEST_F(FullDiskTest, AFullDiskWhileLoggingLeavesNoPartOfTheRecord) {
+  // 16 records fit under the limit and 24 bytes of the 17th: they must not stay.
+  WriteParFile();
+  const std::string log = WriteLog(16);
+  PassStartUp();
+  TypeQso("K1ABC", "17");
+  EXPECT_EQ(RunWithLimit(1000), 101);
+  EXPECT_EQ(err.str(), "pdlog: runtime error 101 at write: TEST.LOG: File too large\n");
+  EXPECT_EQ(ReadFile("TEST.LOG"), log);
+}
+
+TEST_F(FullDiskTest, AFullDiskWhileArchivingLeavesTheRunGoing) {
+  WriteParFile();
+  WriteLog(16);
+  fs::create_directory("ARCH");
+  PassStartUp();
+  keys.Press(Key::CtrlEnter);
+  rlimit small = saved;
+  small.rlim_cur = 500;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = RunRecorded("TEST", "ARCH");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(status, ScriptEndedStatus);  // still running after the failed copy
+  EXPECT_EQ(Row(19, 14, 44), "     ARCHIVE WRITE FAILED    ! ");
+  EXPECT_TRUE(fs::is_empty("ARCH"));
+}
+
+// --- a failing write at every point of a whole contest -----------------------
+
+// The whole contest: the parameter screen, the clock set, five QSOs (two
+// teach the station database), a minute of operating time, a sixth QSO, an
+// edit that moves a multiplier from QSO 3 to QSO 6, the archive copy, the
+// quit. Every write, fsync and rename of it is made to fail in turn.
+class FaultSweepTest : public ProgramRunTest {
+ protected:
+  static constexpr const char* InitialDb = "CT1OLD        LX\r\n";
+  void TearDown() override {
+    fs::remove(tracePath);
+    ProgramRunTest::TearDown();
+  }
+  // Beside the contest directory, which every run empties.
+  std::string tracePath;
+
+  void Contest(bool withEdit) {
+    keys.Press(' ').Pause(10);
+    keys.Type("dl1abc").Press(Key::Enter).Type("hans").Press(Key::Enter);
+    keys.Type("berlin").Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlEnter);
+    keys.Press(Key::Escape);  // the help
+    keys.Type("1000").Press(Key::Enter).Press(Key::Enter);
+    TypeQso("F5ABC", "1");
+    TypeQso("CT1ABC", "LX");
+    TypeQso("K1ABC", "2");
+    TypeQso("CT1XYZ", "PT");
+    TypeQso("G4ABC", "3");
+    keys.Pause(61000);
+    TypeQso("W1AW", "4");
+    if (!withEdit) return;
+    for (int i = 0; i < 4; ++i) keys.Ext(Key::Up);
+    for (int i = 0; i < 5; ++i) keys.Press(Key::Backspace);
+    keys.Type("F6XYZ").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Press(Key::Enter);
+    for (int i = 0; i < 3; ++i) keys.Ext(Key::Down);  // from QSO 4 back to the new line
+    keys.Press(Key::CtrlEnter);
+    QuitKeys();
+  }
+  void FreshDirectory() {
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().filename() != "PFXWRLD.DAT") fs::remove_all(e.path());
+    if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    WriteFile("ZI_VUVU.DAT", InitialDb);
+    fs::create_directory("ARCH");
+  }
+  struct Outcome {
+    int status;
+    std::string report;
+    bool restoredFirst;
+    bool archiveFailureShown;
+  };
+  Outcome RunContest(long failAt, bool withEdit = true, const std::string& trace = "") {
+    ResetForNextRun();
+    FreshDirectory();
+    Contest(withEdit);
+    Options = RunOptions{};
+    Options.contestArg = "TEST";
+    Options.archiveDir = "ARCH";
+    struct Watching : RecordingBackend {
+      using RecordingBackend::RecordingBackend;
+      bool TakeKey(PcKey& key) override {
+        if (ScreenRowText(19).find("ARCHIVE WRITE FAILED") != std::string::npos) archiveFailed = true;
+        return RecordingBackend::TakeKey(key);
+      }
+      bool archiveFailed = false;
+    } backend(keys, err);
+    FileFaults = FileFaultState{};
+    FileFaults.failAt = failAt;
+    FileFaults.tracePath = trace;
+    const int status = RunProgram(backend, err);
+    FileFaults.failAt = 0;
+    FileFaults.tracePath.clear();
+    Console.backend = &keys;
+    return {status, err.str(), backend.ends >= 1 && backend.errAtEnd.empty(), backend.archiveFailed};
+  }
+  static std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+      const size_t end = bytes.find("\r\n", at);
+      if (end == std::string::npos) return {"(a line without CR LF)"};
+      lines.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  static bool HasTemporary(const std::string& d) {
+    for (const auto& e : fs::directory_iterator(d))
+      if (e.path().filename().string().find(".tmp") != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCleanly) {
+  // The contest without a fault, its file operations listed; and the log as
+  // it was before the edit.
+  ASSERT_EQ(RunContest(0, false).status, ScriptEndedStatus);
+  const std::string logBefore = ReadFile("TEST.LOG");
+  tracePath = dir + ".trace";
+  ASSERT_EQ(RunContest(0, true, tracePath).status, 0);
+  const std::string logAfter = ReadFile("TEST.LOG");
+  ASSERT_EQ(logBefore.size(), 6u * QsoRecordSize);
+  ASSERT_EQ(logAfter.size(), logBefore.size());
+  // The edit changed QSO 3 and, through the multiplier, QSO 6.
+  ASSERT_NE(logBefore.substr(2 * 61, 61), logAfter.substr(2 * 61, 61));
+  ASSERT_NE(logBefore.substr(5 * 61, 61), logAfter.substr(5 * 61, 61));
+  std::vector<std::string> ops;
+  {
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);) ops.push_back(line);
+  }
+  if (std::getenv("PDLOG_SHOW_SWEEP"))
+    for (const std::string& op : ops) std::cout << op << "\n";
+  const long total = static_cast<long>(ops.size());
+  ASSERT_GT(total, 40);
+  // The op at which the n-th QSO was stored (its append's fsync).
+  std::vector<long> stored;
+  for (long i = 0; i < total && stored.size() < 6; ++i)
+    if (ops[i].ends_with(" fsync TEST.LOG")) stored.push_back(i + 1);
+  ASSERT_EQ(stored.size(), 6u);
+  const std::set<std::string> dbLines = {"CT1OLD        LX", "CT1ABC        LX", "CT1XYZ        PT"};
+
+  int damaged = 0, archiveMessages = 0, reports = 0;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("failing operation " + ops[n - 1]);
+    const Outcome o = RunContest(n);
+    auto failures = [] {
+      return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    };
+    const int failuresBefore = failures();
+    EXPECT_TRUE(o.restoredFirst);
+    if (o.status == 0) {
+      // Only a copy to the archive may fail and leave the run going.
+      EXPECT_TRUE(o.archiveFailureShown);
+      EXPECT_NE(ops[n - 1].find("ARCH"), std::string::npos);
+      EXPECT_EQ(o.report, "");
+      ++archiveMessages;
+    } else {
+      EXPECT_EQ(o.status, RtError::DiskWrite);
+      EXPECT_EQ(o.report.rfind("pdlog: runtime error 101 at ", 0), 0u) << o.report;
+      ++reports;
+    }
+    EXPECT_FALSE(HasTemporary(".") || HasTemporary("ARCH"));
+
+    const std::string log = Exists("TEST.LOG") ? ReadFile("TEST.LOG") : "";
+    EXPECT_EQ(log.size() % QsoRecordSize, 0u);
+    size_t required = 0;
+    for (long at : stored) required += at < n;
+    EXPECT_GE(log.size() / QsoRecordSize, required) << "a QSO that was stored is gone";
+    // Each record as stored or as edited; a record caught halfway by the
+    // failure is allowed only while the journal that mends it is there.
+    auto expectWholeRecords = [&](const std::string& bytes) {
+      for (size_t r = 0; r * 61 < bytes.size(); ++r) {
+        const std::string rec = bytes.substr(r * 61, 61);
+        EXPECT_TRUE(rec == logBefore.substr(r * 61, 61) || rec == logAfter.substr(r * 61, 61))
+            << "record " << r + 1 << " is neither the stored one nor the edited one";
+      }
+    };
+    if (!Exists("TEST.JNL")) expectWholeRecords(log);
+    if (Exists("TEST.PAR")) {
+      const std::vector<std::string> par = Lines(ReadFile("TEST.PAR"));
+      EXPECT_EQ(par.size(), 6u);
+      if (!par.empty()) {
+        EXPECT_EQ(par[0], "DL1ABC");
+      }
+    }
+    const std::vector<std::string> db = Lines(ReadFile("ZI_VUVU.DAT"));
+    EXPECT_FALSE(db.empty());
+    if (!db.empty()) {
+      EXPECT_EQ(db[0], "CT1OLD        LX");
+    }
+    for (const std::string& line : db) EXPECT_TRUE(dbLines.count(line)) << line;
+    if (Exists("ARCH/TEST.LOG")) {
+      EXPECT_EQ(ReadFile("ARCH/TEST.LOG"), logAfter);
+    }
+    if (Exists("ARCH/TEST.PAR")) {
+      EXPECT_EQ(Lines(ReadFile("ARCH/TEST.PAR")).size(), 6u);
+    }
+
+    // The next start loads it all, the edit whole or not at all.
+    if (Exists("TEST.PAR")) {
+      ResetForNextRun();
+      PassStartUp();
+      QuitKeys();
+      EXPECT_EQ(RunRecorded(), 0) << err.str();
+      const std::string resumed = ReadFile("TEST.LOG");
+      EXPECT_EQ(resumed.size(), log.size());
+      expectWholeRecords(resumed);
+      if (resumed.size() == logAfter.size()) {
+        const bool edited = resumed.substr(2 * 61, 61) == logAfter.substr(2 * 61, 61);
+        EXPECT_EQ(resumed.substr(5 * 61, 61),
+                  edited ? logAfter.substr(5 * 61, 61) : logBefore.substr(5 * 61, 61))
+            << "the edit reached the disk halfway";
+      }
+      EXPECT_FALSE(Exists("TEST.JNL"));
+      EXPECT_FALSE(HasTemporary("."));
+    }
+    if (failures() != failuresBefore) ++damaged;
+  }
+  std::cout << "fault sweep: " << total << " failing operations, " << reports
+            << " ended with the run-time error report, " << archiveMessages
+            << " with the archive message; runs with a damaged file: " << damaged << "\n";
 }
 
 // --- the command line -------------------------------------------------------
@@ -767,6 +1169,23 @@ TEST(ParseCommandLineTest, ContestNameIsCapitalisedCutAndChecked) {
     if (c.status == 2 && c.args.size() == 1) {
       EXPECT_NE(err.str().find("invalid contest name"), std::string::npos) << err.str();
     }
+  }
+}
+
+TEST(ParseCommandLineTest, ArgumentsQuotedInMessagesCannotSendTheTerminalAControl) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown;
+  } cases[] = {
+      {{"\x1b]0;x\x07"}, "invalid contest name '\\x1B]0;x\\x07'"},
+      {{"caf\xC3\xA9"}, "invalid contest name 'caf\\xC3\\xA9'"},
+      {{"--\x1b[2J"}, "unknown option --\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(c.args, out, err), 2);
+    EXPECT_NE(err.str().find(c.shown), std::string::npos) << err.str();
+    for (char ch : err.str()) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch <= 0x7E)) << err.str();
   }
 }
 

@@ -102,18 +102,24 @@ TEST_F(ParamsTest, AShortFileReadsAsEmptyLines) {
   EXPECT_EQ(Params.OperatingTicks, 0);
 }
 
-TEST(IsValidContestName, RefusesTheSeventeenCharactersAndTheEmptyName) {
+TEST(IsValidContestName, LettersDigitsHyphenAndUnderscoreOnly) {
   struct Case {
     const char* name;
     bool valid;
   } cases[] = {
-      {"TEST", true},      {"PD-2026", true},   {"MY_LOG", true},   {"A!#$%&'", true},
-      {"CQ", true},        {"7", true},         {"test", true},     {"", false},
+      {"TEST", true},      {"PD-2026", true},   {"MY_LOG", true},   {"test", true},
+      {"CQ", true},        {"7", true},         {"-_", true},       {"", false},
       {"TEST.PAR", false}, {"MY LOG", false},   {"A/B", false},     {"..", false},
-      {"A(", false},       {"A)", false},       {"A*", false},      {"A+", false},
-      {"A,", false},       {"A:", false},       {"A;", false},      {"A<", false},
-      {"A=", false},       {"A>", false},       {"A?", false},      {"A[", false},
-      {"A\\", false},      {"A]", false},       {"A-_~@^`{|}", true},
+      {"A(", false},       {"A*", false},       {"A:", false},      {"A?", false},
+      {"A\\", false},      {"A]", false},
+      // Shell and punctuation characters that the message does not allow.
+      {"A!", false},       {"A#", false},       {"A$", false},      {"A%", false},
+      {"A&", false},       {"A@", false},       {"A^", false},      {"A~", false},
+      {"A{", false},       {"A|", false},       {"A}", false},      {"A'", false},
+      {"A`", false},
+      // Control bytes and bytes above 7Fh.
+      {"A\x01", false},    {"A\x1B[2J", false}, {"A\x7F", false},   {"CAF\xC3\xA9", false},
+      {"\xE1", false},
       // Only 12 characters are looked at.
       {"ABCDEFGHIJKL.PAR", true}, {"ABCDEFGHIJK.PAR", false},
   };

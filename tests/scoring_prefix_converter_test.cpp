@@ -145,6 +145,13 @@ TEST_F(PrefixConverterFileTest, CommandWritesTheTableOrFails) {
   EXPECT_EQ(MakePrefixTable("missing.csv", out2, err2), 2);
   EXPECT_EQ(out2.str(), "");
   EXPECT_NE(err2.str().find("missing.csv"), std::string::npos);
+
+  // A line of the file quoted in the message cannot send the terminal a control.
+  WriteFile("bad.csv", "DL,Germany,230,EU,14,28,51,-10,-1,D\x1b]0;x\x07L;\n");
+  std::ostringstream out3, err3;
+  EXPECT_EQ(MakePrefixTable("bad.csv", out3, err3), 1);
+  EXPECT_EQ(err3.str(),
+            "pdlog: bad.csv line 1: prefix 'D\\x1B]0;x\\x07L' is not 1 to 9 letters, digits or '/'\n");
 }
 
 // data/PFXWRLD.DAT is this converter's output for the installed country file.

@@ -279,7 +279,7 @@ TEST_F(ScoringScenarioTest, AResumeAfterAnEditWithoutQuitKeepsTheScore) {
     SCOPED_TRACE(k);
     ExpectRecord(Slot(k), FinalLog[k - 1]);
   }
-  ExpectStatistics("   DB SIZE: 2");  // the database is saved by the quit only
+  ExpectStatistics();  // every station learned reached ZI_VUVU.DAT at once
 }
 
 }  // namespace

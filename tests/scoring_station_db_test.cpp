@@ -180,6 +180,16 @@ TEST_F(StationDbTest, LearnsOnlyDistricts) {
   }
 }
 
+TEST_F(StationDbTest, ALearnedStationIsAppendedToTheFileAtOnce) {
+  WriteFile("ZI_VUVU.DAT", "; comment\r\nCT1ABC        LX");  // no line end at the end
+  LoadStationDb();
+  LearnStationDbEntry("CT1XYZ", "PT");
+  LearnStationDbEntry("CT1XYZ", "005");  // not a district: nothing
+  EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "; comment\r\nCT1ABC        LX\r\nCT1XYZ        PT\r\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"CT1ABC        LX", "CT1XYZ        PT"}));
+  EXPECT_TRUE(StationDb.StationDbChanged);  // the quit still rewrites it whole
+}
+
 TEST_F(StationDbTest, AFullDatabaseTakesNoMore) {
   for (int i = 0; i < StationDbCapacity; ++i) Fill({Entry14("CT" + std::to_string(i), "LX")});
   AddStationDbEntry("CT1NEW", "PT");
@@ -253,6 +263,8 @@ TEST_F(StationDbProgramTest, FillsTheNrrAndLearnsNewDistricts) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"CT1ABC        LX", "CT1ABC        BR"}));
   EXPECT_TRUE(StationDb.StationDbChanged);
   EXPECT_EQ(Row(5, 63, 79), "   DB SIZE: 2    ");
+  // Learned into the file at once, without a quit: a crash loses no station.
+  EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "; known\r\nCT1ABC        LX\r\nCT1ABC        BR\r\n");
 }
 
 TEST_F(StationDbProgramTest, DbaseOffNeitherFillsNorLearns) {

@@ -37,6 +37,8 @@ TEST(FreeSpaceText, KilobytesRightAlignedInEight) {
   EXPECT_EQ(FreeSpaceText(1234567), "    1234 kB free");
   EXPECT_EQ(FreeSpaceText(999), "       0 kB free");
   EXPECT_EQ(FreeSpaceText(123456789012ULL), "123456789 kB free");
+  // A filesystem that cannot tell: unknown, not an empty disk.
+  EXPECT_EQ(FreeSpaceText(std::nullopt), "       ? kB free");
 }
 
 TEST_F(ContestListTest, TwelveFilesFillThreeLinesAndThePromptGoesOnRowNine) {

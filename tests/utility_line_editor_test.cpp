@@ -157,6 +157,20 @@ TEST_F(ClockDialogTest, ATypedTimeMovesTheProgramClock) {
   EXPECT_EQ(QsoTimeText(), "1306");
 }
 
+TEST_F(ClockDialogTest, ACorrectionThatChangedIsKeptWithTheContest) {
+  Entry.ContestName = "TEST";
+  keys.Press(Key::Enter).Press(Key::Enter);  // confirmed as it is: nothing to keep
+  SetClockDialog();
+  EXPECT_FALSE(Exists("TEST.CLK"));
+  keys.Type("1305").Press(Key::Enter).Press(Key::Enter);
+  SetClockDialog();
+  EXPECT_EQ(ReadFile("TEST.CLK"), std::to_string(Clock.CorrectionSeconds) + "\r\n");
+  EXPECT_EQ(Clock.CorrectionSeconds, 3600 + 5 * 60 - 37);
+  keys.Type("0800").Press(Key::Escape);  // Escape sets nothing, and writes nothing
+  SetClockDialog();
+  EXPECT_EQ(ReadFile("TEST.CLK"), "3863\r\n");
+}
+
 TEST_F(ClockDialogTest, ImpossibleValuesAreRefusedSilently) {
   struct Case {
     const char *time, *date, *clock, *dateAfter;

@@ -185,6 +185,25 @@ TEST_F(ArchiveTest, NotReadyWithoutAWritableDirectory) {
   EXPECT_FALSE(Exists("TEST.LOG"));
 }
 
+TEST_F(ArchiveTest, TheContestDirectoryItselfIsNotReady) {
+  // A damaged .LOG that the first rewrite must keep as .LOG.BAD: a "copy"
+  // into the contest directory would rewrite it from memory.
+  LogQsos(2);
+  const std::string damaged = LogFileBytes() + "123456789";
+  WriteFile("TEST.LOG", damaged);
+  Log.damagedFileKept = false;
+  fs::create_directory_symlink(dir, "HERE");
+  for (const std::string& d : {std::string("."), std::string("./"), dir, dir + "/", std::string("HERE")}) {
+    SCOPED_TRACE(d);
+    Options.archiveDir = d;
+    ArchiveToDriveA();
+    ExpectMessage("      DRIVE A: NOT READY    !");
+  }
+  EXPECT_EQ(ReadFile("TEST.LOG"), damaged);
+  EXPECT_FALSE(Exists("TEST.LOG.BAD"));
+  EXPECT_FALSE(Exists("TEST.PAR"));
+}
+
 TEST_F(ArchiveTest, CopiesTheLogAndTheParameters) {
   LogQsos(2);
   fs::create_directory("ARCH");
@@ -209,6 +228,7 @@ TEST_F(ArchiveTest, AFailingWriteLeavesTheRunGoingWithAMessage) {
   ArchiveToDriveA();
   ExpectMessage("     ARCHIVE WRITE FAILED    !");
   EXPECT_FALSE(Exists("ARCH/TEST.PAR"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("ARCH"), fs::directory_iterator()), 1);  // no temporary
   EXPECT_EQ(Console.window.x1, 2);  // back on the log area
   EXPECT_EQ(Console.window.y1, 7);
 }

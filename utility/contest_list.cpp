@@ -39,8 +39,8 @@ void WriteFreeSpace(int line, int frameAttr) {
 
 }  // namespace
 
-std::string FreeSpaceText(uint64_t freeBytes) {
-  std::string number = std::to_string(freeBytes / 1000);
+std::string FreeSpaceText(std::optional<uint64_t> freeBytes) {
+  std::string number = freeBytes ? std::to_string(*freeBytes / 1000) : "?";
   if (number.size() < 8) number.insert(0, 8 - number.size(), ' ');
   return number + " kB free";
 }

@@ -115,6 +115,7 @@ void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
 
 void SetClockDialog() {
   LineEditor.TextTyped = false;
+  const int64_t correctionBefore = Clock.CorrectionSeconds;
   std::string date = QsoDateText();
   std::string time = QsoTimeText();
 
@@ -146,6 +147,9 @@ void SetClockDialog() {
     break;
   }
   CloseWindow();
+  // Kept with the contest, as a set PC clock stayed set for the next start.
+  if (Clock.CorrectionSeconds != correctionBefore && !Entry.ContestName.empty())
+    SaveClockCorrection();
 }
 
 void EditQsoTimeDialog() {

@@ -58,7 +58,7 @@ void SaveContestFiles() {
   RemoveTickHandler();
   // Each file is complete before the next is started; a failing write ends
   // the run with the earlier files whole.
-  WriteFileAtomic(Entry.ParFileName, ParFileBytes());
+  SaveParFile();
   RewriteLogFile(Entry.LogFileName);
   if (StationDb.StationDbChanged) SaveStationDb();
   // Notes typed since the last Ctrl-N would otherwise be lost at the end.
@@ -67,7 +67,9 @@ void SaveContestFiles() {
 
 void ArchiveToDriveA() {
   const std::string& dir = Options.archiveDir;
-  if (dir.empty() || !IsWritableDirectory(dir)) {
+  // The contest directory itself is no safety copy: "copying" there would
+  // rewrite the working .LOG from memory.
+  if (dir.empty() || !IsWritableDirectory(dir) || IsSameDirectory(dir, ".")) {
     ShowMessageLine(19, "     Drive A: not ready    !");
     return;
   }

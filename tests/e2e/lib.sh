@@ -58,8 +58,14 @@ e2e_absolute() { printf '%s/%s\n' "$(cd "$(dirname "$1")" 2>/dev/null && pwd)" "
 
 # Pid of the program in the pane (the child of the pane's shell), if any.
 e2e_program_pid() {
-  local pane stat line fields
+  local pane
   pane=$(_e2e_tmux display -p -t "$E2E_TARGET" '#{pane_pid}' 2>/dev/null) || return 1
+  e2e_child_of "$pane"
+}
+
+# e2e_child_of <pid>: the pid of a child of that process, if any.
+e2e_child_of() {
+  local pane=$1 stat line fields
   [ -n "$pane" ] || return 1
   # From /proc, as procps may be missing: "pid (comm) state ppid ...".
   for stat in /proc/[0-9]*/stat; do
@@ -230,7 +236,7 @@ e2e_fail() {
 # e2e_poll <seconds> <command...>: until the command succeeds; 1 on timeout,
 # or as soon as the program has ended (its screen stays as it is then).
 e2e_poll() {
-  local tries=$(($1 * 10))
+  local tries=$(($1 * 50))
   shift
   while ((tries-- > 0)); do
     "$@" && return 0
@@ -239,7 +245,7 @@ e2e_poll() {
       "$@"
       return
     fi
-    sleep 0.1
+    sleep 0.02
   done
   return 1
 }
@@ -332,3 +338,43 @@ e2e_assert_exit() {
   e2e_assert_no_sanitizer_report
   [ "$E2E_STATUS" = "$1" ] || e2e_fail "exit status $E2E_STATUS, expected $1"
 }
+
+# ---- Runs from the interactive shell of e2e_start_shell, checked as a user
+# would see them afterwards ----
+E2E_SHELL_RUNS=0
+
+# e2e_shell_run <command line>: clears the screen and types the command line,
+# wrapped so that its exit status and the terminal modes before and after it
+# are recorded.
+e2e_shell_run() {
+  E2E_SHELL_RUNS=$((E2E_SHELL_RUNS + 1))
+  rm -f "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" "$E2E_TMP/shell.status"
+  e2e_keys C-l
+  e2e_type "stty -g >$E2E_TMP/stty.before; $1; echo \$? >$E2E_TMP/shell.status; stty -g >$E2E_TMP/stty.after"
+  e2e_keys Enter
+}
+
+_e2e_shell_ended() { [ -s "$E2E_TMP/stty.after" ]; }
+
+# e2e_shell_status [seconds=10]: waits for the command of e2e_shell_run to end; prints its status.
+e2e_shell_status() {
+  e2e_poll "${1:-10}" _e2e_shell_ended || e2e_fail "the command did not end"
+  tr -dc '0-9' <"$E2E_TMP/shell.status"
+}
+
+# e2e_expect_sane_terminal: after e2e_shell_status, the terminal is as the
+# shell had it: the same modes, the primary screen, a visible cursor, the
+# prompt back.
+e2e_expect_sane_terminal() {
+  cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" ||
+    e2e_fail "terminal modes not restored: $(cat "$E2E_TMP/stty.before") / $(cat "$E2E_TMP/stty.after")"
+  [ "$(e2e_alternate_on)" = 0 ] || e2e_fail "the alternate screen is still on"
+  local flag
+  read -r _ _ flag <<<"$(e2e_cursor)"
+  [ "$flag" = 1 ] || e2e_fail "the cursor stays hidden"
+  _e2e_prompt_back() { e2e_screen | grep -v '^$' | tail -n 1 | grep -q '^E2E\$'; }
+  e2e_poll 5 _e2e_prompt_back || e2e_fail "no shell prompt after the command"
+}
+
+# e2e_fingerprint <dir>: names, sizes and checksums of the files in dir.
+e2e_fingerprint() { (cd "$1" && find . -type f ! -name 'stty.*' -exec md5sum {} + | sort -k 2); }

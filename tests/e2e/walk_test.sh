@@ -206,9 +206,10 @@ expect_program_ended
 [ "$(file_size "$dir/WALK1.LOG")" = 244 ] || e2e_fail "WALK1.LOG is $(file_size "$dir/WALK1.LOG") bytes after the second quit"
 ticks_second=$(par_ticks "$dir/WALK1.PAR")
 ((ticks_second > ticks_first)) || e2e_fail "operating time did not go on: $ticks_first then $ticks_second"
-# Every rewrite went through its temporary file and a rename: nothing else is left.
+# Every rewrite went through its temporary file and a rename: nothing else is
+# left but the contest's lock file.
 files=$(cd "$dir" && printf '%s ' *)
-[ "$files" = "CQ.PAR OLDONE.PAR PFXWRLD.DAT WALK1.LOG WALK1.PAR ZI_VUVU.DAT arch stty.after stty.before " ] ||
+[ "$files" = "CQ.PAR OLDONE.PAR PFXWRLD.DAT WALK1.LCK WALK1.LOG WALK1.PAR ZI_VUVU.DAT arch stty.after stty.before " ] ||
   e2e_fail "files in the contest directory: $files"
 
 echo "walk_test: ok"

@@ -1,0 +1,26 @@
+#include "model/contest_files.h"
+
+#include "console/files.h"
+#include "console/program_end.h"
+#include "model/clock.h"
+#include "model/log_file.h"
+#include "model/state.h"
+
+void LockContest(const std::string& name) {
+  long holder = 0;
+  if (TryLockFile(name + ".LCK", holder)) return;
+  std::string message = "pdlog: contest " + name + " is open in another pdlog";
+  if (holder > 0) message += " (process " + std::to_string(holder) + ")";
+  throw ProgramExit{ContestInUseStatus, message + "; end that one first"};
+}
+
+void ReleaseContest() { ReleaseFileLock(); }
+
+void OpenContestFiles() {
+  LockContest(Entry.ContestName);
+  RemoveLeftoverTemporaries(".");
+  if (!Options.archiveDir.empty() && IsWritableDirectory(Options.archiveDir))
+    RemoveLeftoverTemporaries(Options.archiveDir);
+  ApplyLogJournal();
+  ReadClockCorrection();
+}
