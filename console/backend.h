@@ -17,8 +17,11 @@ struct Backend {
   virtual void Present(const ConsoleState&) {}
   // A key that has arrived, if any; never blocks.
   virtual bool TakeKey(PcKey& key) = 0;
-  // Block until input may have arrived, maxMicros passed or a signal came.
+  // Block until input may have arrived, maxMicros passed (no limit when
+  // negative) or a signal came.
   virtual void WaitForInput(int64_t maxMicros) = 0;
+  // Block until micros passed or a signal came; input waits to be read.
+  virtual void Sleep(int64_t micros) { WaitForInput(micros); }
   virtual int64_t MonotonicMicros() = 0;
   virtual int64_t SystemUtcSeconds() = 0;  // seconds since 1970-01-01 UTC
   // Ring the terminal's bell (BEL), with the next mirrored screen.

@@ -42,11 +42,13 @@ int HeadlessBackend::TakeSignal() {
 }
 
 void HeadlessBackend::WaitForInput(int64_t maxMicros) {
-  int64_t target = nowMicros + maxMicros;
+  // No limit: up to the next event, if there is one to come.
+  int64_t target = maxMicros < 0 ? -1 : nowMicros + maxMicros;
   if (!events.empty()) {
     int64_t next = events.front().atMicros;
-    if (next > nowMicros && next < target) target = next;
+    if (next > nowMicros && (target < 0 || next < target)) target = next;
   }
+  if (target < 0) return;
   nowMicros = target;
   if (scriptMicros < nowMicros) scriptMicros = nowMicros;
 }

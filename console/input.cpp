@@ -15,12 +15,15 @@ void CheckSignal() {
   if (sig != 0 && Console.signalHandler) Console.signalHandler(sig);
 }
 
-// Microseconds until the next tick is due, for bounding a wait.
-int64_t MicrosToNextTick() {
-  if (!Console.tickHandler) return 50000;
-  double next = (Console.ticksDone + 1) / TicksPerSecond * 1e6;
-  int64_t due = Console.tickEpochMicros + static_cast<int64_t>(next) + 1;
-  int64_t left = due - Be().MonotonicMicros();
+// Microseconds until the tick pump next has to run for the screen: the tick
+// the handler asked to be woken at (by default the next one), or -1 without
+// a handler, when only a key can change anything.
+int64_t MicrosToNextWake() {
+  if (!Console.tickHandler) return -1;
+  const int64_t tick = Console.wakeTick > Console.ticksDone ? Console.wakeTick : Console.ticksDone + 1;
+  const double at = tick / TicksPerSecond * 1e6;
+  const int64_t due = Console.tickEpochMicros + static_cast<int64_t>(at) + 1;
+  const int64_t left = due - Be().MonotonicMicros();
   return left < 1 ? 1 : left;
 }
 
@@ -64,9 +67,7 @@ PcKey GetKey() {
     if (TakeWaitingKey(key)) return key;
     if (Be().InputExhausted()) throw ProgramExit{ScriptEndedStatus, {}};
     PresentScreen();
-    int64_t wait = MicrosToNextTick();
-    if (wait > 50000) wait = 50000;
-    Be().WaitForInput(wait);
+    Be().WaitForInput(MicrosToNextWake());
   }
 }
 
@@ -84,14 +85,24 @@ uint8_t ReadKey() {
   return key.ch;
 }
 
-bool KeyPressed() {
+namespace {
+
+// KeyPressed without mirroring the screen.
+bool KeyWaiting() {
   if (Console.scanPending || Console.lookaheadFull) return true;
-  PresentScreen();
   if (TakeWaitingKey(Console.lookahead)) {
     Console.lookaheadFull = true;
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  if (Console.scanPending || Console.lookaheadFull) return true;
+  PresentScreen();
+  return KeyWaiting();
 }
 
 namespace {
@@ -172,34 +183,48 @@ bool ReadNumber(uint16_t& value) {
 }
 
 void WaitMilliseconds(int ms) {
-  int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
+  const int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
   PresentScreen();
+  // Keys wait to be read; the handler's ticks run when it asked to be woken
+  // and when the wait ends.
   for (;;) {
     PumpTicks();
     CheckSignal();
-    int64_t left = until - Be().MonotonicMicros();
+    const int64_t left = until - Be().MonotonicMicros();
     if (left <= 0) return;
-    int64_t step = MicrosToNextTick();
-    Be().WaitForInput(step < left ? step : left);
+    const int64_t wake = MicrosToNextWake();
+    Be().Sleep(wake >= 0 && wake < left ? wake : left);
   }
 }
 
 bool WaitMillisecondsOrKey(int ms) {
-  int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
+  const int64_t until = Be().MonotonicMicros() + static_cast<int64_t>(ms) * 1000;
   for (;;) {
-    if (KeyPressed()) return true;  // runs the due ticks and mirrors the screen
-    int64_t left = until - Be().MonotonicMicros();
+    if (KeyWaiting()) return true;  // runs the due ticks
+    const int64_t left = until - Be().MonotonicMicros();
     if (left <= 0) return false;
-    int64_t step = MicrosToNextTick();
-    if (step > 50000) step = 50000;
-    Be().WaitForInput(step < left ? step : left);
+    // What the ticks changed goes out now, not a wake-up later; at the end
+    // the caller draws on.
+    PresentScreen();
+    const int64_t wake = MicrosToNextWake();
+    Be().WaitForInput(wake >= 0 && wake < left ? wake : left);
   }
 }
 
 void InstallTickHandler(void (*handler)()) {
   Console.tickHandler = handler;
   Console.ticksDone = 0;
+  Console.wakeTick = 0;
+  Console.wakeAskedOn = -1;
   Console.tickEpochMicros = Console.backend ? Be().MonotonicMicros() : 0;
 }
 
 void RemoveTickHandler() { Console.tickHandler = nullptr; }
+
+void WakeInTicks(int ticks) {
+  const int64_t at = Console.ticksDone + (ticks < 1 ? 1 : ticks);
+  // Several parts of one handler may ask on the same tick: the earliest holds.
+  if (Console.wakeAskedOn == Console.ticksDone && Console.wakeTick <= at) return;
+  Console.wakeTick = at;
+  Console.wakeAskedOn = Console.ticksDone;
+}

@@ -3,7 +3,9 @@
 // Every wait for a key, every key test and WaitMilliseconds run the installed
 // tick handler once for each timer tick (PC rate, 1193182/65536 per second)
 // that has come due on the backend's monotonic clock, and mirror the screen.
-// Nothing runs concurrently with the program.
+// Nothing runs concurrently with the program. A wait for a key sleeps until a
+// key comes or the tick the handler named with WakeInTicks (by default the
+// next one), so an idle program wakes only when the screen is to change.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,12 @@ void InstallTickHandler(void (*handler)());
 void RemoveTickHandler();
 // Run the handler for every tick that has come due (called by the waits).
 void PumpTicks();
+// Called by the tick handler: its next change to the screen comes in this
+// many ticks (counted from the tick it is running for), so a wait for a key
+// need not wake before. Ticks in between still all run, when the pump next
+// does. Asked for anew on every tick, as the default is the next tick; of
+// several asks on one tick the earliest holds.
+void WakeInTicks(int ticks);
 
 // Mirror the virtual screen to the backend now.
 void PresentScreen();

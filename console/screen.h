@@ -55,6 +55,8 @@ struct ConsoleState {
   void (*tickHandler)() = nullptr;
   int64_t ticksDone = 0;       // ticks already run since the handler was installed
   int64_t tickEpochMicros = 0;  // monotonic time of installation
+  int64_t wakeTick = 0;         // the tick the handler next changes the screen at
+  int64_t wakeAskedOn = -1;     // the tick on which it asked
 
   // Called on the key wait when the backend reports a signal; expected not to return.
   void (*signalHandler)(int) = nullptr;

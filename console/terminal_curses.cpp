@@ -1,12 +1,19 @@
-// The ncursesw terminal backend.
+// The terminal backend: terminfo for the terminal's control strings, raw
+// termios for the keys, the renderer for what to send.
 //
 // Data model: the virtual screen (ConsoleState.cells, 80x25 PC cells) is the
-// model; `shown` is this backend's copy of what the terminal displays in the
-// same 80x25 cells at its top left, so Present sends only the cells that
-// differ. ncurses rows and columns are 0-based, the console's are 1-based.
-// Keys are read as raw bytes from standard input (keypad off, raw mode: Ctrl-C,
-// Ctrl-Z, Ctrl-S and Ctrl-Q are bytes like any other) and decoded by the key
-// decoder with the monotonic clock as its time base.
+// model; the renderer's state is this backend's copy of what the terminal
+// displays in the same 80x25 cells at its top left, with the terminal's
+// attributes and cursor, so Present sends only the cells that differ, all of
+// a frame in one write(). ncurses is used for its terminfo database only
+// (setupterm, tigetstr, tiparm): its screen layer would send each frame in
+// pieces and reset the attributes after each. Terminal rows and columns are
+// 0-based, the console's are 1-based.
+// Keys are read as raw bytes from standard input (raw mode: Ctrl-C, Ctrl-Z,
+// Ctrl-S and Ctrl-Q are bytes like any other) and decoded by the key decoder
+// with the monotonic clock as its time base. The signals the backend handles
+// are blocked except while it waits, so none can slip in between a check and
+// the wait and leave it sleeping.
 //
 // This is the only file that includes <curses.h>.
 #define NCURSES_WIDECHAR 1
@@ -14,15 +21,15 @@
 #include <term.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +37,9 @@
 #include <ctime>
 #include <string>
 
-#include "console/cp437.h"
 #include "console/key_decoder.h"
 #include "console/program_end.h"
+#include "console/renderer.h"
 #include "console/screen.h"
 #include "console/terminal_curses.h"
 
@@ -76,12 +83,9 @@ void OnCrash(int sig) {
     if (CrashSignals[i] == sig) sigaction(sig, &Crash.previous[i], nullptr);
   raise(sig);
 }
+
 void OnResize(int) { ResizePending = 1; }
 void OnContinue(int) { ContinuePending = 1; }
-
-// PC colour order (black, blue, green, cyan, red, magenta, brown, light grey)
-// to the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
-constexpr short PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // DECSCUSR cursor styles.
 constexpr int SteadyBlock = 2, SteadyUnderline = 4, BlinkingBar = 5;
@@ -96,23 +100,88 @@ constexpr int SteadyBlock = 2, SteadyUnderline = 4, BlinkingBar = 5;
 constexpr char KeyModesOn[] = "\033[>4;2m\033[>1u";
 constexpr char KeyModesOff[] = "\033[<u\033[>4m";
 
-void SendNow(const char* seq);
-
 int64_t NowMicros() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-bool IsUtf8Locale() {
-  const char* set = nl_langinfo(CODESET);
-  return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
-}
-
 // A terminfo string capability, or null when the entry lacks it.
 const char* Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// Without the padding delays ("$<5>") of old terminals' entries: tputs would
+// turn them into waits; a terminal emulator needs none.
+std::string Unpadded(const char* s) {
+  std::string out;
+  if (!s) return out;
+  for (const char* p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while (*end && (std::isdigit(static_cast<unsigned char>(*end)) || *end == '.' || *end == '*' ||
+                      *end == '/'))
+        ++end;
+      if (*end == '>') {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+std::string CapabilityText(const char* name) { return Unpadded(Capability(name)); }
+
+// The parameterised moves, for the renderer.
+const char* CupCap = nullptr;
+const char* HpaCap = nullptr;
+const char* CufCap = nullptr;
+const char* VpaCap = nullptr;
+const char* EchCap = nullptr;
+std::string MoveTo(int row, int col) { return Unpadded(tiparm(CupCap, row, col)); }
+std::string ToColumn(int col) { return Unpadded(tiparm(HpaCap, col)); }
+std::string ToRow(int row) { return Unpadded(tiparm(VpaCap, row)); }
+std::string Right(int count) { return Unpadded(tiparm(CufCap, count)); }
+std::string Erase(int count) { return Unpadded(tiparm(EchCap, count)); }
+
+// The sequence that sets a cursor style: DECSCUSR (the entry's Ss, or the
+// plain form that xterm-compatible terminals understand without saying so),
+// the Linux console's own cursor sizes ESC [ ? n c; 0 gives the terminal's own.
+std::string CursorStyle(bool linuxConsole, int decscusr, int linuxShape) {
+  char seq[16];
+  if (linuxConsole) {
+    std::snprintf(seq, sizeof seq, "\033[?%dc", linuxShape);
+    return seq;
+  }
+  if (decscusr == 0)
+    if (const char* reset = Capability("Se")) return Unpadded(reset);
+  if (const char* set = Capability("Ss")) return Unpadded(tiparm(set, decscusr));
+  std::snprintf(seq, sizeof seq, "\033[%d q", decscusr);
+  return seq;
+}
+
+// Everything, or the terminal is gone (EIO): then false.
+bool WriteAll(const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + at, bytes.size() - at);
+    if (n > 0)
+      at += static_cast<size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      return false;
+  }
+  return true;
+}
+
+// The signals this backend handles, blocked but while it waits.
+sigset_t HandledSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGHUP, SIGTERM, SIGWINCH, SIGCONT}) sigaddset(&set, sig);
+  return set;
 }
 
 class CursesBackend : public Backend {
@@ -124,45 +193,49 @@ class CursesBackend : public Backend {
   void Present(const ConsoleState& state) override;
   bool TakeKey(PcKey& key) override;
   void WaitForInput(int64_t maxMicros) override;
+  void Sleep(int64_t micros) override;
   int64_t MonotonicMicros() override { return NowMicros(); }
   int64_t SystemUtcSeconds() override { return static_cast<int64_t>(time(nullptr)); }
   int TakeSignal() override;
   void Bell() override { bellPending_ = active_; }
 
  private:
-  void SetUpColours();
+  void LoadStrings();
   void InstallSignals();
   void RestoreSignals();
   void InstallCrashHandlers();
   void RemoveCrashHandlers();
-  void DrawCell(int col, int row, Cell cell);
-  void ShowCursor(CursorShape shape);
-  void SendCursorStyle(int decscusr, int linuxShape);
-  void ShowSizeNotice();
+  void SetRawMode();
+  void ReadSize();
+  void Send(const std::string& bytes);
+  void SendFrame();
+  void WaitFor(bool input, int64_t maxMicros);
   void ReadInput();
   void HangUp();
-  void RingPendingBell();
 
-  SCREEN* screen_ = nullptr;
   bool active_ = false;
   bool linuxConsole_ = false;
-  int colours_ = 0;  // 16, 8 (bright by bold) or 0 (monochrome)
-  KeyDecoder keys_;
-  std::array<Cell, ScreenCols * ScreenRows> shown_{};
-  bool shownValid_ = false;
+  termios shellModes_{};
+  bool shellModesSaved_ = false;
+  TerminalStrings strings_;
+  std::string enter_, leave_, leaveScreen_;  // what starts and ends the full-screen mode
+  RendererState render_;
+  std::string frame_;
   bool tooSmall_ = false;
-  bool cursorKnown_ = false;
-  CursorShape cursor_ = CursorShape::Overwrite;
-  bool hungUp_ = false;
-  bool keyModesAsked_ = false;
+  bool shown_ = false;  // the full-screen mode has been entered
   bool bellPending_ = false;
+  std::string bell_;
+  KeyDecoder keys_;
+  bool hungUp_ = false;
   const ConsoleState* last_ = nullptr;  // what to redraw on a resize during a wait
+  sigset_t waitMask_{};                 // the signal mask while waiting
 
   struct SavedAction {
     int sig;
     struct sigaction old;
   };
   std::array<SavedAction, 7> saved_{};
+  sigset_t savedMask_{};
 };
 
 void CursesBackend::Begin() {
@@ -173,97 +246,145 @@ void CursesBackend::Begin() {
   if (!isatty(STDOUT_FILENO))
     throw RuntimeFailure{TerminalNotReady, "terminal start", "standard output",
                          "not a terminal; pdlog must run in a terminal"};
-  // Only the character type: numbers must keep their decimal point.
-  std::setlocale(LC_CTYPE, "");
-  if (!IsUtf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   const char* term = std::getenv("TERM");
   const std::string termName = term && *term ? term : "(unset)";
-  Crash.modesKnown = tcgetattr(STDIN_FILENO, &Crash.modes) == 0;
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (!screen_)
+  int status = 0;
+  if (!term || !*term || setupterm(nullptr, STDOUT_FILENO, &status) != OK)
     throw RuntimeFailure{TerminalNotReady, "terminal start", "TERM=" + termName,
                          "unknown terminal type"};
   if (!Capability("cup")) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
+    del_curterm(cur_term);
     throw RuntimeFailure{TerminalNotReady, "terminal start", "TERM=" + termName,
                          "the terminal cannot place the cursor"};
   }
   linuxConsole_ = termName.rfind("linux", 0) == 0;
 
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, FALSE);
-  intrflush(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  // Every byte as typed: no flow control, no signals, no CR/LF translation.
-  termios tio{};
-  if (tcgetattr(STDIN_FILENO, &tio) == 0) {
-    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
-    tio.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &tio);
-    def_prog_mode();
-  }
-  SetUpColours();
-  // After newterm, which puts in handlers of its own.
+  shellModesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+  Crash.modes = shellModes_;
+  Crash.modesKnown = shellModesSaved_;
+  SetRawMode();
+  render_ = RendererState{};
+  ReadSize();
+  LoadStrings();
   InstallSignals();
   InstallCrashHandlers();
 
   active_ = true;
-  shownValid_ = false;
   tooSmall_ = false;
-  cursorKnown_ = false;
+  shown_ = false;
   hungUp_ = false;
   keys_ = KeyDecoder{};
-  erase();
-  // After newterm has switched to the alternate screen: the CSI-u level is
-  // kept per screen, and must be pushed on the one it is popped from.
-  keyModesAsked_ = !linuxConsole_;
-  if (keyModesAsked_) SendNow(KeyModesOn);
+  // Sent with the first frame, so that the first screen is one write too.
+  frame_ = enter_;
+}
+
+// Every byte as typed: no echo, no line editing, no flow control, no signals,
+// no CR/LF translation either way.
+void CursesBackend::SetRawMode() {
+  if (!shellModesSaved_) return;
+  termios tio = shellModes_;
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
+                                        PARMRK);
+  tio.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | ECHONL | IEXTEN);
+  tio.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &tio);
+}
+
+void CursesBackend::ReadSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    render_.termRows = ws.ws_row;
+    render_.termCols = ws.ws_col;
+    return;
+  }
+  const int rows = tigetnum(const_cast<char*>("lines")), cols = tigetnum(const_cast<char*>("cols"));
+  render_.termRows = rows > 0 ? rows : ScreenRows;
+  render_.termCols = cols > 0 ? cols : ScreenCols;
+}
+
+void CursesBackend::LoadStrings() {
+  TerminalStrings& t = strings_;
+  t = TerminalStrings{};
+  CupCap = Capability("cup");
+  HpaCap = Capability("hpa");
+  CufCap = Capability("cuf");
+  VpaCap = Capability("vpa");
+  // Erased cells take the current background only on a terminal that says so.
+  EchCap = tigetflag(const_cast<char*>("bce")) > 0 ? Capability("ech") : nullptr;
+  t.moveTo = MoveTo;
+  t.toColumn = HpaCap ? ToColumn : nullptr;
+  t.toRow = VpaCap ? ToRow : nullptr;
+  t.right = CufCap ? Right : nullptr;
+  t.erase = EchCap ? Erase : nullptr;
+  t.left = CapabilityText("cub1");
+  t.normal = CapabilityText("sgr0");
+  t.bold = CapabilityText("bold");
+  t.blink = CapabilityText("blink");
+  t.reverse = CapabilityText("rev");
+  t.clear = CapabilityText("clear");
+  if (t.clear.empty()) t.clear = MoveTo(0, 0) + CapabilityText("ed");
+
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  const char* setaf = Capability("setaf");
+  const char* setab = Capability("setab");
+  if (setaf && setab && colours >= 8) {
+    t.colours = colours >= 16 ? 16 : 8;
+    for (int i = 0; i < t.colours; ++i) t.foreground[i] = Unpadded(tiparm(setaf, i));
+    for (int i = 0; i < 8; ++i) t.background[i] = Unpadded(tiparm(setab, i));
+  }
+
+  // Writing the last cell scrolls a terminal with automatic margins but
+  // without the wrap glitch, unless its margins can be switched off.
+  const bool am = tigetflag(const_cast<char*>("am")) > 0;
+  const bool xenl = tigetflag(const_cast<char*>("xenl")) > 0;
+  const std::string rmam = CapabilityText("rmam"), smam = CapabilityText("smam");
+  const bool marginsOff = am && !xenl && !rmam.empty() && !smam.empty();
+  t.scrollsAtLastCell = am && !xenl && !marginsOff;
+
+  const std::string hide = CapabilityText("civis"), show = CapabilityText("cnorm");
+  auto shape = [&](CursorShape s) -> std::string& { return t.cursorShapes[static_cast<size_t>(s)]; };
+  shape(CursorShape::Hidden) = hide;
+  shape(CursorShape::Overwrite) = show + CursorStyle(linuxConsole_, SteadyUnderline, 2);
+  shape(CursorShape::Insert) = show + CursorStyle(linuxConsole_, SteadyBlock, 6);
+  shape(CursorShape::Points) = show + CursorStyle(linuxConsole_, BlinkingBar, 4);
+
+  bell_ = CapabilityText("bel");
+  if (bell_.empty()) bell_ = CapabilityText("flash");
+
+  // The alternate screen, the cursor keys in their normal mode (the decoder
+  // knows both forms anyway), margins off where the last cell would scroll;
+  // the key modes after the switch, as the CSI-u level is kept per screen and
+  // must be pushed on the one it is popped from.
+  const std::string keyModesOn = linuxConsole_ ? "" : KeyModesOn;
+  const std::string keyModesOff = linuxConsole_ ? "" : KeyModesOff;
+  enter_ = CapabilityText("smcup") + CapabilityText("rmkx") + (marginsOff ? rmam : "") + keyModesOn;
+  // Back as the shell had it: attributes, colours, the cursor and its own
+  // style, margins, the key modes while still on the alternate screen; then
+  // the shell's screen.
+  leave_ = t.normal + CapabilityText("op") + show + CursorStyle(linuxConsole_, 0, 0) +
+           (marginsOff ? smam : "") + keyModesOff;
+  leaveScreen_ = CapabilityText("rmcup");
 }
 
 void CursesBackend::End() {
   if (!active_) return;
   active_ = false;
   bellPending_ = false;
-  curs_set(1);
-  SendCursorStyle(0, 0);  // the terminal's own cursor again
+  // At the bottom left, where a terminal without an alternate screen goes on;
+  // nothing when nothing was ever shown.
   RemoveCrashHandlers();
-  if (keyModesAsked_) SendNow(KeyModesOff);  // still on the alternate screen
-  keyModesAsked_ = false;
-  endwin();
-  delscreen(screen_);
-  screen_ = nullptr;
+  if (shown_) {
+    ReadSize();
+    WriteAll(leave_ + MoveTo(render_.termRows - 1, 0) + leaveScreen_);
+  }
+  frame_.clear();
+  if (shellModesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
   RestoreSignals();
+  del_curterm(cur_term);
   last_ = nullptr;
-}
-
-// Colour pair of PC text colour fg (ANSI order, 0..colours-1) on background
-// bg: pair 0 is fixed to the brightest text on black, so every pair fits.
-short PairOf(int fg, int bg, int colours) {
-  return static_cast<short>(bg * colours + (colours - 1 - fg));
-}
-
-void CursesBackend::SetUpColours() {
-  colours_ = 0;
-  if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8)
-    colours_ = 16;
-  else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8)
-    colours_ = 8;
-  else
-    return;
-  assume_default_colors(colours_ - 1, COLOR_BLACK);
-  for (int bg = 0; bg < 8; ++bg)
-    for (int fg = 0; fg < colours_; ++fg)
-      if (short pair = PairOf(fg, bg, colours_); pair != 0)
-        init_pair(pair, static_cast<short>(fg), static_cast<short>(bg));
 }
 
 void CursesBackend::InstallSignals() {
@@ -287,9 +408,14 @@ void CursesBackend::InstallSignals() {
     saved_[i].sig = wants[i].sig;
     sigaction(wants[i].sig, &sa, &saved_[i].old);
   }
+  const sigset_t handled = HandledSignals();
+  sigprocmask(SIG_BLOCK, &handled, &savedMask_);
+  waitMask_ = savedMask_;
+  for (int sig : {SIGHUP, SIGTERM, SIGWINCH, SIGCONT}) sigdelset(&waitMask_, sig);
 }
 
 void CursesBackend::RestoreSignals() {
+  sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   for (SavedAction& s : saved_) sigaction(s.sig, &s.old, nullptr);
 }
 
@@ -297,11 +423,12 @@ void CursesBackend::InstallCrashHandlers() {
   Crash.sequenceLength = 0;
   // The key modes asked for at the start are popped while still on the
   // alternate screen, as End does.
-  const char* keyModesOff = linuxConsole_ ? nullptr : KeyModesOff;
-  for (const char* seq : {keyModesOff, Capability("sgr0"), Capability("cnorm"), Capability("rmcup")}) {
-    const size_t n = seq ? std::strlen(seq) : 0;
+  const std::string keyModesOff = linuxConsole_ ? "" : KeyModesOff;
+  for (const std::string& seq :
+       {keyModesOff, CapabilityText("sgr0"), CapabilityText("cnorm"), CapabilityText("rmcup")}) {
+    const size_t n = seq.size();
     if (n == 0 || Crash.sequenceLength + n > sizeof Crash.sequence) continue;
-    std::memcpy(Crash.sequence + Crash.sequenceLength, seq, n);
+    std::memcpy(Crash.sequence + Crash.sequenceLength, seq.data(), n);
     Crash.sequenceLength += n;
   }
   for (size_t i = 0; i < std::size(CrashSignals); ++i) {
@@ -320,86 +447,10 @@ void CursesBackend::RemoveCrashHandlers() {
   Crash.installed = false;
 }
 
-void CursesBackend::DrawCell(int col, int row, Cell cell) {
-  const int fg = cell.attr & 0x0F;
-  const int bg = (cell.attr >> 4) & 0x07;
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  if (colours_ == 16) {
-    pair = PairOf(PcToAnsi[fg & 7] + (fg & 8), PcToAnsi[bg], 16);
-  } else if (colours_ == 8) {
-    pair = PairOf(PcToAnsi[fg & 7], PcToAnsi[bg], 8);
-    if (fg & 8) attrs |= A_BOLD;
-  } else {
-    if (fg & 8) attrs |= A_BOLD;
-    if (bg != 0) attrs |= A_REVERSE;
-  }
-  if (cell.attr & 0x80) attrs |= A_BLINK;
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-  cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
-  mvadd_wch(row - 1, col - 1, &cc);  // the last cell cannot advance the cursor: ERR is fine
-}
-
-// putp goes through stdio while ncurses writes its own buffer straight to the
-// descriptor: without the flush the sequence would wait for the program's end.
-void SendNow(const char* seq) {
-  putp(seq);
-  std::fflush(stdout);
-}
-
-void CursesBackend::SendCursorStyle(int decscusr, int linuxShape) {
-  if (linuxConsole_) {
-    // The Linux console's own cursor sizes: ESC [ ? n c.
-    char seq[16];
-    std::snprintf(seq, sizeof seq, "\033[?%dc", linuxShape);
-    SendNow(seq);
-    return;
-  }
-  const char* set = Capability("Ss");
-  if (decscusr == 0) {
-    if (const char* reset = Capability("Se")) {
-      SendNow(reset);
-      return;
-    }
-  }
-  if (set) {
-    SendNow(tiparm(set, decscusr));
-  } else {
-    char seq[16];  // xterm-compatible terminals understand DECSCUSR without saying so
-    std::snprintf(seq, sizeof seq, "\033[%d q", decscusr);
-    SendNow(seq);
-  }
-}
-
-void CursesBackend::ShowCursor(CursorShape shape) {
-  if (cursorKnown_ && shape == cursor_) return;
-  cursorKnown_ = true;
-  cursor_ = shape;
-  switch (shape) {
-    case CursorShape::Hidden: curs_set(0); return;
-    case CursorShape::Overwrite: curs_set(1); SendCursorStyle(SteadyUnderline, 2); return;
-    case CursorShape::Insert: curs_set(1); SendCursorStyle(SteadyBlock, 6); return;
-    case CursorShape::Points: curs_set(1); SendCursorStyle(BlinkingBar, 4); return;
-  }
-}
-
-void CursesBackend::ShowSizeNotice() {
-  attrset(A_NORMAL);
-  erase();
-  char text[160];
-  std::snprintf(text, sizeof text,
-                "pdlog needs a terminal of at least %dx%d characters; this one is %dx%d. "
-                "Please enlarge it.",
-                ScreenCols, ScreenRows, COLS, LINES);
-  // Word-free wrapping: the notice must show on however narrow a terminal.
-  const int len = static_cast<int>(std::strlen(text));
-  const int width = COLS > 0 ? COLS : 1;
-  for (int at = 0, row = 0; at < len && row < LINES; at += width, ++row)
-    mvaddnstr(row, 0, text + at, width);
-  curs_set(0);
-  cursorKnown_ = false;
-  refresh();
+void CursesBackend::Send(const std::string& bytes) {
+  if (bytes.empty() || hungUp_) return;
+  shown_ = true;
+  if (!WriteAll(bytes)) HangUp();
 }
 
 void CursesBackend::Present(const ConsoleState& state) {
@@ -409,54 +460,42 @@ void CursesBackend::Present(const ConsoleState& state) {
   if (ContinuePending) {
     // Back from a stop: the shell may have changed the terminal modes.
     ContinuePending = 0;
-    reset_prog_mode();
+    SetRawMode();
     repaint = true;
   }
   if (ResizePending) {
     ResizePending = 0;
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-      resizeterm(ws.ws_row, ws.ws_col);
+    ReadSize();
     repaint = true;
   }
-  if (LINES < ScreenRows || COLS < ScreenCols) {
-    if (!tooSmall_ || repaint) ShowSizeNotice();
+  if (render_.termRows < ScreenRows || render_.termCols < ScreenCols) {
+    if (!tooSmall_ || repaint) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "pdlog needs a terminal of at least %dx%d characters; this one is %dx%d. "
+                    "Please enlarge it.",
+                    ScreenCols, ScreenRows, render_.termCols, render_.termRows);
+      RenderNotice(render_, strings_, text, frame_);
+    }
     tooSmall_ = true;
-    RingPendingBell();
+    SendFrame();
     return;
   }
   if (tooSmall_ || repaint) {
     tooSmall_ = false;
-    shownValid_ = false;
-    cursorKnown_ = false;
-    erase();
-    clearok(curscr, TRUE);
+    ForgetTerminal(render_);
   }
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int col = 1; col <= ScreenCols; ++col) {
-      const size_t i = static_cast<size_t>((row - 1) * ScreenCols + (col - 1));
-      if (shownValid_ && shown_[i] == state.cells[i]) continue;
-      DrawCell(col, row, state.cells[i]);
-      shown_[i] = state.cells[i];
-    }
-  }
-  shownValid_ = true;
-  const TextWindowState& w = state.window;
-  int col = w.x1 + w.cursorX - 1, row = w.y1 + w.cursorY - 1;
-  col = col < 1 ? 1 : col > ScreenCols ? ScreenCols : col;
-  row = row < 1 ? 1 : row > ScreenRows ? ScreenRows : row;
-  ShowCursor(state.cursorShape);
-  move(row - 1, col - 1);
-  refresh();
-  RingPendingBell();
+  RenderFrame(render_, strings_, state, frame_);
+  SendFrame();
 }
 
-// The bell goes out with the screen it belongs to; refusals between two
+// The frame with the bell it belongs to, in one write; refusals between two
 // screens ring it once, not in a burst.
-void CursesBackend::RingPendingBell() {
-  if (!bellPending_) return;
+void CursesBackend::SendFrame() {
+  if (bellPending_) frame_ += bell_;
   bellPending_ = false;
-  beep();
+  Send(frame_);
+  frame_.clear();
 }
 
 void CursesBackend::HangUp() {
@@ -495,16 +534,33 @@ bool CursesBackend::TakeKey(PcKey& key) {
 
 void CursesBackend::WaitForInput(int64_t maxMicros) {
   if (!keys_.ready.empty() || PendingEndSignal || ResizePending || ContinuePending) return;
-  int64_t wait = maxMicros < 0 ? 0 : maxMicros;
+  int64_t wait = maxMicros;
   const int64_t due = MicrosUntilKeyTimeout(keys_, NowMicros());
-  if (due >= 0 && due < wait) wait = due;
-  timespec ts{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000) * 1000};
-  if (hungUp_ || !active_) {
-    nanosleep(&ts, nullptr);
-  } else {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    ppoll(&p, 1, &ts, nullptr);
+  if (due >= 0 && (wait < 0 || due < wait)) wait = due;
+  WaitFor(true, wait);
+}
+
+void CursesBackend::Sleep(int64_t micros) {
+  if (PendingEndSignal || ResizePending || ContinuePending) return;
+  WaitFor(false, micros < 0 ? 0 : micros);
+}
+
+// Up to maxMicros (no limit when negative), or until a key (input) or one
+// of the handled signals comes: they are let in only here.
+void CursesBackend::WaitFor(bool input, int64_t maxMicros) {
+  timespec ts{static_cast<time_t>(maxMicros / 1000000),
+              static_cast<long>(maxMicros % 1000000) * 1000};
+  const timespec* limit = maxMicros < 0 ? nullptr : &ts;
+  // Without a terminal to wait on, the caller's loop is not left asleep.
+  const timespec nap{0, 50000000};
+  if (!limit && (!active_ || hungUp_)) limit = &nap;
+  if (!active_) {
+    nanosleep(limit, nullptr);
+    return;
   }
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  const bool poll = input && !hungUp_;
+  ppoll(poll ? &p : nullptr, poll ? 1 : 0, limit, &waitMask_);
   // A resize redraws at once, even while the program only pauses.
   if ((ResizePending || ContinuePending) && last_) Present(*last_);
 }

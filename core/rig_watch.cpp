@@ -1,5 +1,6 @@
 #include "core/rig_watch.h"
 
+#include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
 #include "model/clock.h"
@@ -35,6 +36,7 @@ void RigTick() {
   if (!RigWatch.watching) return;
   const RigReading reading = LastRigReading();
   if (reading.status == RigStatus::NoRig) return;
+  WakeInTicks(1);  // the radio may have moved by the next tick
   ShowReading(reading);
   if (!RigWatch.followBand || reading.status != RigStatus::Answering) return;
   // The band follows a move of the radio into a band; a band chosen with the

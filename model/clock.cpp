@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/input.h"
 #include "console/files.h"
 #include "console/program_end.h"
 #include "console/screen.h"
@@ -132,4 +133,5 @@ void ClockTick() {
     for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));
     Clock.DisplayTicks = 0;
   }
+  WakeInTicks(18 - Clock.DisplayTicks);  // the clock is all this handler shows
 }

@@ -1,5 +1,7 @@
 #include "scoring/station_db.h"
 
+#include <ostream>
+
 #include "console/files.h"
 #include "console/text.h"
 #include "console/windows.h"
@@ -17,20 +19,36 @@ constexpr size_t CallLength = 14;
 
 }  // namespace
 
+StationDbEntry& StationDbEntry::operator=(std::string_view s) {
+  len = static_cast<uint8_t>(s.size() < Capacity ? s.size() : Capacity);
+  for (size_t i = 0; i < len; ++i) text[i] = s[i];
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const StationDbEntry& e) { return out << e.view(); }
+
 void AllocateStationDb() {
-  StationDb.entries.assign(StationDbCapacity + 1, std::string());
-  // Room for a whole entry in each, so that learning never allocates.
-  for (std::string& e : StationDb.entries) e.reserve(EntryLength);
+  StationDb.entries.assign(StationDbCapacity + 1, StationDbEntry{});
   StationDb.StationDbCount = 0;
 }
 
 void LoadStationDb() {
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
   StationDb.StationDbCount = 0;
-  for (const std::string& line : ReadTextLines(StationDbFileName)) {
-    if (StationDb.StationDbCount >= StationDbCapacity) break;
+  // Lines end in LF, a CR before it dropped; each is read in place.
+  const std::string bytes = ReadWholeFile(StationDbFileName);
+  const std::string_view all(bytes);
+  for (size_t start = 0; start < all.size() && StationDb.StationDbCount < StationDbCapacity;) {
+    size_t end = all.find('\n', start);
+    const size_t next = end == std::string_view::npos ? all.size() : end + 1;
+    if (end == std::string_view::npos) end = all.size();
+    if (end > start && all[end - 1] == '\r') --end;
+    const std::string_view line = all.substr(start, end - start);
+    start = next;
     if (line.empty() || line[0] == ';') continue;
-    StationDb.entries[++StationDb.StationDbCount] = UpperCaseText(line.substr(0, EntryLength));
+    StationDbEntry& entry = StationDb.entries[++StationDb.StationDbCount];
+    entry = line.substr(0, EntryLength);
+    for (uint8_t i = 0; i < entry.len; ++i) entry.text[i] = UpperCaseChar(entry.text[i]);
   }
 }
 
@@ -38,7 +56,7 @@ void SaveStationDb() {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(StationDb.StationDbCount) * (EntryLength + 2));
   for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
-    bytes += StationDb.entries[i];
+    bytes += StationDb.entries[i].view();
     bytes += "\r\n";
   }
   WriteFileAtomic(StationDbFileName, bytes);
@@ -54,10 +72,10 @@ void LookupStationDb(std::string_view call) {
   if (search.size() < CallLength) search += ' ';
   // Only an entry whose call is this call: the text must stand at its start.
   for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
-    const std::string& entry = StationDb.entries[i];
-    if (entry.compare(0, search.size(), search) != 0) continue;
+    const std::string_view entry = StationDb.entries[i].view();
+    if (entry.substr(0, search.size()) != search) continue;
     StationDb.StationDbFound = true;
-    lastDistrict = entry.size() > CallLength ? entry.substr(CallLength, 2) : std::string();
+    lastDistrict = entry.size() > CallLength ? entry.substr(CallLength, 2) : std::string_view();
     if (StationDb.candidateCount < StationDb.StationDbCandidates.size())
       StationDb.StationDbCandidates[StationDb.candidateCount++] = lastDistrict;
   }
@@ -80,10 +98,10 @@ void AddStationDbEntry(std::string_view call, std::string_view nrr) {
   // Only a district is learned: a serial number would later fill a false one.
   if (!IsDistrictAbbrev(nrr)) return;
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
-  std::string& entry = StationDb.entries[++StationDb.StationDbCount];
-  entry.assign(call.substr(0, CallLength));
-  entry.resize(CallLength, ' ');
-  entry += nrr.substr(0, 2);
+  StationDbEntry& entry = StationDb.entries[++StationDb.StationDbCount];
+  entry = call.substr(0, CallLength);
+  while (entry.len < CallLength) entry.text[entry.len++] = ' ';
+  for (const char c : nrr.substr(0, 2)) entry.text[entry.len++] = c;
   StationDb.StationDbChanged = true;
 }
 

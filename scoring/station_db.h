@@ -1,16 +1,35 @@
 // The station database ZI_VUVU.DAT: Portuguese calls and the districts they sent.
+//
+// Data model: the entries live in one block of fixed-size slots, made once
+// at start-up, so that neither loading nor learning allocates per entry. An
+// entry is at most 16 characters: the call padded to 14, then the district.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 constexpr uint16_t StationDbCapacity = 6000;
 
+// One entry of at most 16 characters, held in place.
+struct StationDbEntry {
+  static constexpr size_t Capacity = 16;
+  uint8_t len = 0;
+  std::array<char, Capacity> text{};
+
+  std::string_view view() const { return {text.data(), len}; }
+  operator std::string() const { return std::string(view()); }
+  // The first 16 characters of s.
+  StationDbEntry& operator=(std::string_view s);
+  friend bool operator==(const StationDbEntry& e, std::string_view s) { return e.view() == s; }
+};
+std::ostream& operator<<(std::ostream& out, const StationDbEntry& e);
+
 struct StationDbState {
-  std::vector<std::string> entries;  // 1..StationDbCapacity, index 0 unused
+  std::vector<StationDbEntry> entries;  // 1..StationDbCapacity in one block, index 0 unused
   uint16_t StationDbCount = 0;
   bool StationDbOn = true;
   bool StationDbFound = false;

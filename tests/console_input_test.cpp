@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using InputTest = TempDirTest;
@@ -95,6 +97,75 @@ TEST_F(InputTest, AWaitingKeyEndsTheWaitEarlyAndStaysToBeRead) {
   EXPECT_EQ(keys.nowMicros, 1300000);
   EXPECT_EQ(GetKey(), Extended(Key::F1));
   RemoveTickHandler();
+}
+
+// The headless backend, noting every wait for a key it is asked for.
+struct CountingWaits : HeadlessBackend {
+  void WaitForInput(int64_t maxMicros) override {
+    limits.push_back(maxMicros);
+    HeadlessBackend::WaitForInput(maxMicros);
+  }
+  std::vector<int64_t> limits;
+};
+
+int shownTicks = 0;
+// Shows something every 18th tick, as the clock does, and says so.
+void EveryEighteenthTick() {
+  if (++ticks % 18 == 0) ++shownTicks;
+  WakeInTicks(18 - ticks % 18);
+}
+
+TEST_F(InputTest, AKeyWaitSleepsUntilTheTickTheHandlerAskedFor) {
+  struct Case {
+    const char* what;
+    void (*handler)();
+    size_t waits;  // for a key 10 s away
+    int shown;
+  } cases[] = {
+      // The first tick (nothing asked yet), 10 clock faces, then the key.
+      {"a handler that asks", EveryEighteenthTick, 12, 10},
+      {"a handler that does not", CountTick, 183, 0},  // every tick, as it might show any
+      {"no handler", nullptr, 1, 0},                   // only the key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountingWaits waits;
+    Console.backend = &waits;
+    ticks = shownTicks = 0;
+    if (c.handler) InstallTickHandler(c.handler);
+    waits.Pause(10000).Press('x');
+    EXPECT_EQ(GetKey(), Ordinary('x'));
+    EXPECT_EQ(waits.limits.size(), c.waits);
+    // The ticks are the same however often the wait woke.
+    EXPECT_EQ(ticks, c.handler ? 182 : 0);
+    EXPECT_EQ(shownTicks, c.shown);
+    if (!c.handler) {
+      EXPECT_EQ(waits.limits.front(), -1);  // no limit
+    }
+    RemoveTickHandler();
+  }
+  Console.backend = &keys;
+}
+
+void AskTwice() {
+  ++ticks;
+  WakeInTicks(18);
+  WakeInTicks(3);  // another part of the handler shows something sooner
+  WakeInTicks(9);
+}
+
+TEST_F(InputTest, OfTwoAsksOnOneTickTheEarliestHolds) {
+  CountingWaits waits;
+  Console.backend = &waits;
+  ticks = 0;
+  InstallTickHandler(AskTwice);
+  waits.Pause(1000).Press('x');
+  EXPECT_EQ(GetKey(), Ordinary('x'));
+  // Ticks 1, 4, 7, ... up to 1 s (18 ticks), then the key.
+  EXPECT_EQ(waits.limits.size(), 7u);
+  EXPECT_EQ(ticks, 18);
+  RemoveTickHandler();
+  Console.backend = &keys;
 }
 
 TEST_F(InputTest, ExtendedKeysReadAsZeroThenScanCode) {
