@@ -21,6 +21,7 @@ void BM_LoadAndIndexMasterScp(benchmark::State& state) {
   }
   for (auto _ : state) {
     ParseMasterScp(ReadWholeFile(ShippedFile));
+    IndexMasterScp();
     benchmark::DoNotOptimize(MasterScpCount());
   }
   state.counters["calls"] = MasterScpCount();

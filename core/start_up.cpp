@@ -93,6 +93,9 @@ void LoadReferenceData() {
   // Read first, so that the prefix table's screen can tell what it found.
   LoadMasterScp(Options.scpFile, Options.scpSystemFile);
   LoadPrefixTable();
+  // After the load screen's key rather than before the first screen: the
+  // operator does not wait for it either way.
+  IndexMasterScp();
 }
 
 // The contest's name from the command line or the prompt, and its files.

@@ -126,9 +126,15 @@ void ParseMasterScp(std::string_view bytes) {
     else
       ++MasterScp.damagedLines;
   }
+  MasterScp.indexed = false;
+}
+
+void IndexMasterScp() {
+  if (MasterScp.indexed) return;
   MasterScp.everyCall.resize(MasterScpCount());
   for (uint32_t i = 0; i < MasterScpCount(); ++i) MasterScp.everyCall[i] = i;
   BuildPostingLists();
+  MasterScp.indexed = true;
 }
 
 void LoadMasterScp(const std::string& option, const std::string& systemFile) {
@@ -183,6 +189,7 @@ std::string MasterScpLoadLine() {
 
 ScpCandidates MasterScpCandidates(std::string_view text) {
   if (text.empty() || MasterScpCount() == 0) return {};
+  IndexMasterScp();
   for (char c : text)
     if (Code(c) == NoCode) return {};
   if (text.size() == 1) {

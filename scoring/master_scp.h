@@ -42,6 +42,7 @@ struct MasterScpState {
   PostingLists pairs;
   PostingLists triples;
   std::vector<uint32_t> everyCall;
+  bool indexed = false;  // the lists above are built at the first search
   ScpSource source = ScpSource::NotLoaded;
   std::string path;     // the file read (or tried)
   std::string problem;  // why it could not be read
@@ -54,8 +55,11 @@ void ResetMasterScp();
 // starting with "#" and blank lines are skipped, blanks around a call are
 // dropped, calls are upper-cased; a line holding anything but letters, digits
 // and "/", or longer than MaxScpCallLength, is skipped and counted as damaged.
-// Builds the index. Replaces the current list.
+// Replaces the current list. The index is built at the first search, so that
+// the start-up screen does not wait for it.
 void ParseMasterScp(std::string_view bytes);
+// Build the index now (a no-op when it is built).
+void IndexMasterScp();
 
 // Read the list at start-up. option is the --scp value: empty to look for
 // MASTER.SCP in the contest directory and then at systemFile, "off" to read
