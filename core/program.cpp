@@ -86,15 +86,15 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     return WriteContestReport(name, out, err);
   }
   if (option == "--rig") {
-    RigSpec spec;
+    RigSetting setting;
     std::string problem;
-    if (!ParseRigSpec(value, spec, problem)) {
+    if (!ParseRigSetting(value, setting, problem)) {
       err << "pdlog: --rig " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
       return 2;
     }
-    Options.rigModel = spec.model;
-    Options.rigDevice = spec.device;
-    Options.rigBaud = spec.baud;
+    Options.rigModel = setting.model;
+    Options.rigDevice = setting.device;
+    Options.rigBaud = setting.baud;
   } else if (option == "--scp") {
     Options.scpFile = value;
   } else {
@@ -168,7 +168,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
         // is touched when another copy has it open.
         if (!Options.contestArg.empty()) LockContest(Options.contestArg);
         backend.Begin();
-        StartRig(RigSpec{Options.rigModel, Options.rigDevice, Options.rigBaud});
+        StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
         EntryCycle();
       },

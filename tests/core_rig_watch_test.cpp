@@ -82,14 +82,14 @@ class RigWatchTest : public ProgramTest {
  protected:
   // Hold the script here until open() is true.
   void HoldUntil(std::function<bool()> open) { paced.gates.push_back({keys.events.size(), open}); }
-  int RunWithRig(const RigSpec& spec) {
+  int RunWithRig(const RigSetting& setting) {
     WriteFile("PFXWRLD.DAT", SmallPrefixTable);
     WriteParFile();
     Options = RunOptions{};
     Options.contestArg = "TEST";
     Options.scpFile = "off";
-    Options.rigModel = spec.model;
-    Options.rigDevice = spec.device;
+    Options.rigModel = setting.model;
+    Options.rigDevice = setting.device;
     paced.total = keys.events.size();
     const int status = RunProgram(paced, err);
     Console.backend = &keys;

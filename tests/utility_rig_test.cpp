@@ -35,18 +35,18 @@ TEST(RigTest, ParseRigSpecSplitsModelDeviceAndSpeed) {
       {"3073:/dev/ttyUSB0", 3073, "/dev/ttyUSB0", 0},
   };
   for (const Case& c : good) {
-    RigSpec spec;
+    RigSetting setting;
     std::string problem;
-    ASSERT_TRUE(ParseRigSpec(c.text, spec, problem)) << c.text << ": " << problem;
-    EXPECT_EQ(spec.model, c.model) << c.text;
-    EXPECT_EQ(spec.device, c.device) << c.text;
-    EXPECT_EQ(spec.baud, c.baud) << c.text;
+    ASSERT_TRUE(ParseRigSetting(c.text, setting, problem)) << c.text << ": " << problem;
+    EXPECT_EQ(setting.model, c.model) << c.text;
+    EXPECT_EQ(setting.device, c.device) << c.text;
+    EXPECT_EQ(setting.baud, c.baud) << c.text;
   }
   for (const char* bad : {"", "0", "x", "1x", ":/dev/ttyS0", "99999999", "3073:/dev/ttyUSB0:fast",
                           "3073:/dev/ttyUSB0:0"}) {
-    RigSpec spec;
+    RigSetting setting;
     std::string problem;
-    EXPECT_FALSE(ParseRigSpec(bad, spec, problem)) << bad;
+    EXPECT_FALSE(ParseRigSetting(bad, setting, problem)) << bad;
     EXPECT_FALSE(problem.empty()) << bad;
   }
 }
@@ -89,7 +89,7 @@ TEST(RigTest, TheDummyRadioIsReadAndTunedByTheWorker) {
   EXPECT_EQ(LastRigReading().status, RigStatus::NoRig);
   EXPECT_FALSE(RequestRigFrequency(14250000));  // no radio
 
-  StartRig(RigSpec{1, "", 0});
+  StartRig(RigSetting{1, "", 0});
   ASSERT_TRUE(Within2s([] { return LastRigReading().status == RigStatus::Answering; }));
   EXPECT_EQ(LastRigReading().hz, 145000000);  // the dummy starts on 2 m
 
@@ -106,7 +106,7 @@ TEST(RigTest, TheDummyRadioIsReadAndTunedByTheWorker) {
 
 TEST(RigTest, ARadioThatDoesNotAnswerIsSilentAndCannotBeTuned) {
   // Port 1 on this machine: nothing listens there.
-  StartRig(RigSpec{2, "127.0.0.1:1", 0});
+  StartRig(RigSetting{2, "127.0.0.1:1", 0});
   EXPECT_EQ(LastRigReading().status, RigStatus::Silent);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(LastRigReading().status, RigStatus::Silent);

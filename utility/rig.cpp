@@ -128,17 +128,17 @@ void SetConf(const Hamlib& h, RIG* rig, const char* name, const std::string& val
   if (token != RIG_CONF_END) h.set_conf(rig, token, value.c_str());
 }
 
-void Work(RigSpec spec) {
+void Work(RigSetting setting) {
   const Hamlib* h = TheHamlib();
-  RIG* rig = h ? h->init(static_cast<rig_model_t>(spec.model)) : nullptr;
+  RIG* rig = h ? h->init(static_cast<rig_model_t>(setting.model)) : nullptr;
   if (rig == nullptr) {
     Publish(RigStatus::Silent, 0);
     while (!Pause(RetryInterval)) {
     }
     return;
   }
-  if (!spec.device.empty()) SetConf(*h, rig, "rig_pathname", spec.device);
-  if (spec.baud != 0) SetConf(*h, rig, "serial_speed", std::to_string(spec.baud));
+  if (!setting.device.empty()) SetConf(*h, rig, "rig_pathname", setting.device);
+  if (setting.baud != 0) SetConf(*h, rig, "serial_speed", std::to_string(setting.baud));
   bool open = false;
   int64_t lastHz = 0;
   while (!Stopping()) {
@@ -182,18 +182,18 @@ bool AllDigits(std::string_view s) {
 
 }  // namespace
 
-bool ParseRigSpec(std::string_view text, RigSpec& spec, std::string& problem) {
-  spec = RigSpec{};
+bool ParseRigSetting(std::string_view text, RigSetting& setting, std::string& problem) {
+  setting = RigSetting{};
   const size_t colon = text.find(':');
   const std::string_view model = text.substr(0, colon);
   if (!AllDigits(model) || std::stoi(std::string(model)) == 0) {
     problem = "the model is not a number (rigctl -l lists them)";
     return false;
   }
-  spec.model = std::stoi(std::string(model));
+  setting.model = std::stoi(std::string(model));
   const Hamlib* h = TheHamlib(&problem);
   if (h == nullptr) return false;
-  const struct rig_caps* caps = h->get_caps(static_cast<rig_model_t>(spec.model));
+  const struct rig_caps* caps = h->get_caps(static_cast<rig_model_t>(setting.model));
   if (caps == nullptr) {
     problem = "hamlib knows no model " + std::string(model) + " (rigctl -l lists them)";
     return false;
@@ -207,19 +207,19 @@ bool ParseRigSpec(std::string_view text, RigSpec& spec, std::string& problem) {
         problem = "the speed is not a number of baud";
         return false;
       }
-      spec.baud = std::stoi(std::string(baud));
+      setting.baud = std::stoi(std::string(baud));
       rest = rest.substr(0, last);
     }
   }
-  spec.device = std::string(rest);
+  setting.device = std::string(rest);
   return true;
 }
 
-void StartRig(const RigSpec& spec) {
+void StartRig(const RigSetting& setting) {
   StopRig();
-  if (spec.model == 0) return;
+  if (setting.model == 0) return;
   Publish(RigStatus::Silent, 0);
-  Rig.worker = std::thread(Work, spec);
+  Rig.worker = std::thread(Work, setting);
 }
 
 void StopRig() {

@@ -10,14 +10,14 @@
 
 // --rig MODEL[:DEVICE[:BAUD]]. A network model's DEVICE is host:port, so
 // only a serial radio's last part is taken as the speed.
-struct RigSpec {
+struct RigSetting {
   int model = 0;
   std::string device;  // empty: hamlib's default port for the model
   int baud = 0;        // 0: the model's default speed
 };
 
 // False, with the reason, when text names no hamlib model or has a bad speed.
-bool ParseRigSpec(std::string_view text, RigSpec& spec, std::string& problem);
+bool ParseRigSetting(std::string_view text, RigSetting& setting, std::string& problem);
 
 enum class RigStatus : uint8_t {
   NoRig,      // no --rig
@@ -30,8 +30,8 @@ struct RigReading {
   int64_t hz = 0;  // the last frequency read, kept while the radio is silent
 };
 
-// Start the worker for spec (a model of 0 starts nothing).
-void StartRig(const RigSpec& spec);
+// Start the worker for setting (a model of 0 starts nothing).
+void StartRig(const RigSetting& setting);
 // Stop the worker and close the radio; the state is fresh afterwards.
 void StopRig();
 RigReading LastRigReading();
