@@ -12,3 +12,10 @@ std::string UpperCaseText(std::string_view text) {
   for (char& ch : out) ch = UpperCaseChar(ch);
   return out;
 }
+
+std::string RightAligned(std::string_view text, size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  out += text;
+  return out;
+}

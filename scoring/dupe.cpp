@@ -1,16 +1,10 @@
 #include "scoring/dupe.h"
 
+#include "console/text.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 
 namespace {
-
-std::string RightAligned(std::string_view text, size_t width) {
-  std::string out;
-  if (text.size() < width) out.assign(width - text.size(), ' ');
-  out += text;
-  return out;
-}
 
 std::string DottedDate(std::string_view d) {
   std::string out(d.substr(0, 2));
@@ -19,25 +13,6 @@ std::string DottedDate(std::string_view d) {
   return out;
 }
 
-std::string DupeLine(const QsoRecord& q) {
-  std::string line = RightAligned(q.NR.view(), 4);
-  line += "   ";
-  line += DottedDate(q.DATE.view());
-  line += ' ';
-  line += q.UTC.view();
-  line += ' ';
-  line += q.CALL.view();
-  line += ' ';
-  line += q.RS.view();
-  line += ' ';
-  line += q.RR.view();
-  line += q.NRR.view();
-  line += ' ';
-  line += std::to_string(q.P);
-  line += ' ';
-  line += q.DXCC.view();
-  return line;
-}
 
 }  // namespace
 
@@ -80,4 +55,22 @@ DupeFacts FindDupes(std::string_view call, std::string_view band) {
   return facts;
 }
 
-std::string DupeListLine(const QsoRecord& q) { return DupeLine(q); }
+std::string DupeListLine(const QsoRecord& q) {
+  std::string line = RightAligned(q.NR.view(), 4);
+  line += "   ";
+  line += DottedDate(q.DATE.view());
+  line += ' ';
+  line += q.UTC.view();
+  line += ' ';
+  line += q.CALL.view();
+  line += ' ';
+  line += q.RS.view();
+  line += ' ';
+  line += q.RR.view();
+  line += q.NRR.view();
+  line += ' ';
+  line += std::to_string(q.P);
+  line += ' ';
+  line += q.DXCC.view();
+  return line;
+}

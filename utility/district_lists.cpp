@@ -22,13 +22,6 @@ bool Contains(std::string_view call, std::string_view text) {
   return !text.empty() && call.find(text) != std::string_view::npos;
 }
 
-std::string RightAligned(std::string_view text, size_t width) {
-  std::string out;
-  if (text.size() < width) out.assign(width - text.size(), ' ');
-  out += text;
-  return out;
-}
-
 // The lower area as the current text window, cleared in blue, white text.
 void OpenLowerArea() {
   SetRegion(Region::LowerArea);
