@@ -71,21 +71,14 @@ bool RefusedAsLogFull() {
   return true;
 }
 
-std::vector<QsoBytes> LoggedRecordBytes() {
-  std::vector<QsoBytes> bytes;
-  bytes.reserve(Log.NewQsoNr);
-  for (uint16_t k = 1; k < Log.NewQsoNr; ++k) bytes.push_back(SerializeQso(Slot(k)));
-  return bytes;
-}
-
 // The edited line and every other record the rebuild changed (a multiplier
 // may move to another QSO): they reach the disk together, through the
 // journal, or a resume after a crash between them would lose the multiplier.
-void WriteEditedRecords(const std::vector<QsoBytes>& before) {
-  std::vector<uint16_t> changed{Log.CurrentQsoNr};
-  for (uint16_t k = 1; k <= before.size(); ++k)
-    if (k != Log.CurrentQsoNr && SerializeQso(Slot(k)) != before[k - 1]) changed.push_back(k);
-  WriteLogRecords(changed);
+void WriteEditedRecords(const std::vector<uint16_t>& rebuilt) {
+  std::vector<uint16_t> records{Log.CurrentQsoNr};
+  for (uint16_t k : rebuilt)
+    if (k != Log.CurrentQsoNr) records.push_back(k);
+  WriteLogRecords(records);
 }
 
 Step CallStep(Cycle& cycle) {
@@ -270,7 +263,7 @@ Step FinishStep(Cycle&) {
     WriteAt(LogCol::Utc, line.UTC.view(), false);
   }
   GotoXY(LogCol::Dxcc, row);
-  std::vector<QsoBytes> before;
+  std::vector<uint16_t> rebuilt;  // the QSOs whose DXCC, DIST or P the rebuild changed
   if (wasNew) {
     Scoring.BandQsoCount[Entry.CurrentBand] += 1;
     if (IsNewDxccOnBand(Log.CurrentQsoNr, line.DXCC.view(), true))
@@ -278,8 +271,8 @@ Step FinishStep(Cycle&) {
     else
       WriteText("      ");
   } else {
-    before = LoggedRecordBytes();
-    RedrawOtherRows(RecomputeScoring(Log.CurrentQsoNr));
+    rebuilt = RecomputeScoring(Log.CurrentQsoNr);
+    RedrawOtherRows(rebuilt);
   }
   GotoXY(LogCol::P, row);
   WriteNumber(line.P);
@@ -287,7 +280,7 @@ Step FinishStep(Cycle&) {
   if (wasNew)
     WriteLogRecord(Log.CurrentQsoNr);
   else
-    WriteEditedRecords(before);
+    WriteEditedRecords(rebuilt);
   // After the QSO is stored: a failure to store the station must not cost it.
   LearnStation(line);
   DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));
