@@ -20,12 +20,12 @@
 #include "scoring/score_view.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
-#include "utility/commands.h"
-#include "utility/district_lists.h"
-#include "utility/log_view.h"
-#include "utility/message_line.h"
-#include "utility/quit.h"
-#include "utility/rig.h"
+#include "ui/commands.h"
+#include "ui/district_lists.h"
+#include "ui/log_view.h"
+#include "ui/message_line.h"
+#include "ui/quit.h"
+#include "radio/rig.h"
 
 namespace {
 

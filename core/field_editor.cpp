@@ -17,14 +17,14 @@
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
-#include "utility/district_lists.h"
-#include "utility/find.h"
-#include "utility/help.h"
-#include "utility/line_editor.h"
-#include "utility/log_view.h"
-#include "utility/notebook.h"
-#include "utility/quit.h"
-#include "utility/screen_saver.h"
+#include "ui/district_lists.h"
+#include "ui/find.h"
+#include "ui/help.h"
+#include "ui/line_editor.h"
+#include "ui/log_view.h"
+#include "ui/notebook.h"
+#include "ui/quit.h"
+#include "ui/screen_saver.h"
 
 namespace {
 

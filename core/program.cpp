@@ -13,8 +13,8 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_converter.h"
-#include "utility/quit.h"
-#include "utility/rig.h"
+#include "ui/quit.h"
+#include "radio/rig.h"
 #include "core/program.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
-#include "utility/line_editor.h"
-#include "utility/notebook.h"
-#include "utility/screen_saver.h"
+#include "ui/line_editor.h"
+#include "ui/notebook.h"
+#include "ui/screen_saver.h"
 #include "core/reset.h"
 
 void ResetProgramState() {

@@ -7,7 +7,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "utility/rig.h"
+#include "radio/rig.h"
 
 RigWatchState RigWatch;
 

@@ -23,13 +23,13 @@
 #include "scoring/score_view.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
-#include "utility/commands.h"
-#include "utility/contest_list.h"
-#include "utility/line_editor.h"
-#include "utility/log_view.h"
-#include "utility/message_line.h"
-#include "utility/notebook.h"
-#include "utility/parameter_screen.h"
+#include "ui/commands.h"
+#include "ui/contest_list.h"
+#include "ui/line_editor.h"
+#include "ui/log_view.h"
+#include "ui/message_line.h"
+#include "ui/notebook.h"
+#include "ui/parameter_screen.h"
 
 namespace {
 

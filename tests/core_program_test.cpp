@@ -32,7 +32,7 @@
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
-#include "utility/contest_list.h"
+#include "ui/contest_list.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "model/colours.h"
 #include "model/state.h"
 #include "tests/support/program_fixture.h"
-#include "utility/rig.h"
+#include "radio/rig.h"
 
 namespace {
 

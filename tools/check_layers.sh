@@ -4,11 +4,14 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-layers=(console model scoring export utility core app)
+layers=(console model scoring export radio net ui core app)
+# radio and net share a rank: side by side, neither may include the other.
 rank() {
-  local i
-  for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done
-  echo -1
+  case "$1" in
+    console) echo 0 ;; model) echo 1 ;; scoring) echo 2 ;; export) echo 3 ;;
+    radio | net) echo 4 ;; ui) echo 5 ;; core) echo 6 ;; app) echo 7 ;;
+    *) echo -1 ;;
+  esac
 }
 
 bad=0
@@ -18,11 +21,11 @@ for layer in "${layers[@]}"; do
   while IFS=: read -r file line text; do
     target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$text")
     r=$(rank "$target")
-    if [ "$r" -gt "$own" ]; then
+    if [ "$r" -gt "$own" ] || { [ "$r" -eq "$own" ] && [ "$target" != "$layer" ]; }; then
       echo "$file:$line: $layer may not include $target: $text" >&2
       bad=1
     fi
   done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]*/' "$layer"/*.cpp "$layer"/*.h 2>/dev/null || true)
 done
-[ "$bad" -eq 0 ] && echo "layers: ${layers[*]} (each sees only those to its left): ok"
+[ "$bad" -eq 0 ] && echo "layers: console model scoring export {radio net} ui core app (each sees only those to its left): ok"
 exit "$bad"

@@ -10,7 +10,7 @@
 #include "core/reset.h"
 #include "model/state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "utility/notebook.h"
+#include "ui/notebook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDirectory();

@@ -1,4 +1,4 @@
-#include "utility/find.h"
+#include "ui/find.h"
 
 #include <string>
 
@@ -9,8 +9,8 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "utility/log_view.h"
-#include "utility/message_line.h"
+#include "ui/log_view.h"
+#include "ui/message_line.h"
 
 bool MatchesFind(uint16_t n, std::string_view text) {
   text = text.substr(0, FindTextLength);

@@ -1,4 +1,4 @@
-#include "utility/notebook.h"
+#include "ui/notebook.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "utility/line_editor.h"
-#include "utility/message_line.h"
+#include "ui/line_editor.h"
+#include "ui/message_line.h"
 
 NotebookState Notebook;
 

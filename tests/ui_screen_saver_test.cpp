@@ -17,7 +17,7 @@
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
-#include "utility/screen_saver.h"
+#include "ui/screen_saver.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "model/log_file.h"
 #include "model/state.h"
 #include "tests/support/test_env.h"
-#include "utility/line_editor.h"
+#include "ui/line_editor.h"
 
 namespace {
 

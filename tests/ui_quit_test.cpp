@@ -15,8 +15,8 @@
 #include "model/state.h"
 #include "scoring/station_db.h"
 #include "tests/support/test_env.h"
-#include "utility/commands.h"
-#include "utility/quit.h"
+#include "ui/commands.h"
+#include "ui/quit.h"
 
 namespace fs = std::filesystem;
 

@@ -17,13 +17,13 @@
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
-#include "utility/district_lists.h"
-#include "utility/help.h"
-#include "utility/line_editor.h"
-#include "utility/message_line.h"
-#include "utility/quit.h"
-#include "utility/rate_view.h"
-#include "utility/commands.h"
+#include "ui/district_lists.h"
+#include "ui/help.h"
+#include "ui/line_editor.h"
+#include "ui/message_line.h"
+#include "ui/quit.h"
+#include "ui/rate_view.h"
+#include "ui/commands.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // EditLine works in the current text window at window coordinates; the text
 // is overwritten in place, the cursor position (1..limit, and one past a
 // character appended at the end) is kept in LineEditor.cursor.
-#include "utility/line_editor.h"
+#include "ui/line_editor.h"
 
 #include "console/input.h"
 #include "console/keys.h"

@@ -1,4 +1,4 @@
-#include "utility/help.h"
+#include "ui/help.h"
 
 #include "console/input.h"
 #include "console/keys.h"

@@ -22,8 +22,8 @@
 #include "tests/support/export_logs.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
-#include "utility/commands.h"
-#include "utility/message_line.h"
+#include "ui/commands.h"
+#include "ui/message_line.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "utility/district_lists.h"
+#include "ui/district_lists.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
-#include "utility/district_lists.h"
+#include "ui/district_lists.h"
 
 namespace {
 

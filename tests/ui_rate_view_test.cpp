@@ -16,8 +16,8 @@
 #include "model/state.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
-#include "utility/commands.h"
-#include "utility/rate_view.h"
+#include "ui/commands.h"
+#include "ui/rate_view.h"
 
 namespace {
 

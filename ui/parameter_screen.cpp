@@ -14,8 +14,8 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
-#include "utility/line_editor.h"
-#include "utility/parameter_screen.h"
+#include "ui/line_editor.h"
+#include "ui/parameter_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utility/rig.h"
+#include "radio/rig.h"
 
 #include <dlfcn.h>
 #include <hamlib/rig.h>

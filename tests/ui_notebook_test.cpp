@@ -15,7 +15,7 @@
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
-#include "utility/notebook.h"
+#include "ui/notebook.h"
 
 namespace {
 

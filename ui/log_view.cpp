@@ -6,7 +6,7 @@
 // with its neighbours above and below in number order; a step that only moves
 // the row leaves the lines as they are, and the entry cycle redraws the fields
 // of the line it then edits.
-#include "utility/log_view.h"
+#include "ui/log_view.h"
 
 #include "console/input.h"
 #include "console/screen.h"

@@ -14,7 +14,7 @@
 #include "scoring/prefix_table.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
-#include "utility/parameter_screen.h"
+#include "ui/parameter_screen.h"
 
 namespace {
 

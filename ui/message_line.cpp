@@ -7,7 +7,7 @@
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "utility/message_line.h"
+#include "ui/message_line.h"
 
 void ShowMessageLine(int row, std::string_view message) {
   message = message.substr(0, 35);

@@ -20,8 +20,8 @@
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
 #include "console/program_end.h"
-#include "utility/commands.h"
-#include "utility/district_lists.h"
+#include "ui/commands.h"
+#include "ui/district_lists.h"
 
 namespace {
 

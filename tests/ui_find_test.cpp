@@ -13,8 +13,8 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
-#include "utility/find.h"
-#include "utility/log_view.h"
+#include "ui/find.h"
+#include "ui/log_view.h"
 
 namespace {
 

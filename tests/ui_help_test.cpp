@@ -13,7 +13,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
-#include "utility/help.h"
+#include "ui/help.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The radio: the --rig text, the contest bands, what the screen shows, and the
 // worker with hamlib's dummy radio (model 1) in this process.
-#include "utility/rig.h"
+#include "radio/rig.h"
 
 #include <gtest/gtest.h>
 

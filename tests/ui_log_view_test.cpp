@@ -20,7 +20,7 @@
 #include "scoring/multipliers.h"
 #include "tests/support/log_window.h"
 #include "tests/support/test_env.h"
-#include "utility/log_view.h"
+#include "ui/log_view.h"
 
 namespace {
 

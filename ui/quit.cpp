@@ -12,10 +12,10 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/station_db.h"
-#include "utility/commands.h"
-#include "utility/message_line.h"
-#include "utility/notebook.h"
-#include "utility/quit.h"
+#include "ui/commands.h"
+#include "ui/message_line.h"
+#include "ui/notebook.h"
+#include "ui/quit.h"
 
 namespace {
 

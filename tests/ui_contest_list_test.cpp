@@ -9,8 +9,8 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "tests/support/test_env.h"
-#include "utility/contest_list.h"
-#include "utility/quit.h"
+#include "ui/contest_list.h"
+#include "ui/quit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utility/screen_saver.h"
+#include "ui/screen_saver.h"
 
 #include <algorithm>
 #include <vector>

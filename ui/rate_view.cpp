@@ -1,4 +1,4 @@
-#include "utility/rate_view.h"
+#include "ui/rate_view.h"
 
 #include <cstdio>
 #include <string>

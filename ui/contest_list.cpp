@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "utility/contest_list.h"
+#include "ui/contest_list.h"
 
 #include "console/files.h"
 #include "console/input.h"
@@ -12,7 +12,7 @@
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/params.h"
-#include "utility/quit.h"
+#include "ui/quit.h"
 
 namespace {
 
