@@ -150,7 +150,6 @@ void BM_LoadPrefixTable(benchmark::State& state) {
   Console.backend = &keys;
   ResetProgramState();
   for (auto _ : state) {
-    keys.Press(' ');  // the key the count line waits for
     LoadPrefixTable();
     benchmark::DoNotOptimize(PrefixTable.entries.data());
   }

@@ -16,6 +16,7 @@
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "ui/district_lists.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

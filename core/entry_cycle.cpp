@@ -26,6 +26,7 @@
 #include "ui/message_line.h"
 #include "ui/quit.h"
 #include "radio/rig.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "ui/log_view.h"
 #include "ui/notebook.h"
 #include "ui/quit.h"
+#include "ui/screen_regions.h"
 #include "ui/screen_saver.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/clock_face.h"
 
 RigWatchState RigWatch;
 

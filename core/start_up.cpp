@@ -30,6 +30,8 @@
 #include "ui/message_line.h"
 #include "ui/notebook.h"
 #include "ui/parameter_screen.h"
+#include "ui/prefix_table_screen.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ void LoadReferenceData() {
   }
   // Read first, so that the prefix table's screen can tell what it found.
   LoadMasterScp(Options.scpFile, Options.scpSystemFile);
-  LoadPrefixTable();
+  LoadPrefixTableScreen();
   // After the load screen's key rather than before the first screen: the
   // operator does not wait for it either way.
   IndexMasterScp();

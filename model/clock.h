@@ -36,6 +36,7 @@ void ReadClockCorrection();
 void SaveClockCorrection();
 
 // Once per timer tick: operating time (the .PAR rewritten after each whole
-// minute of it, so that a crash loses less than a minute), and the clock
-// face on row 1 every 18th tick.
-void ClockTick();
+// minute of it, so that a crash loses less than a minute). Gives the ticks
+// since the clock face was last due: 0 on every 18th tick, when it is due.
+int CountClockTick();
+constexpr int ClockFaceTicks = 18;

@@ -89,8 +89,3 @@ constexpr int HelpRows = Region::HelpDialog.y2 - Region::HelpDialog.y1 - 1;
 
 // The notebook window: a note's fields and the rows shown.
 constexpr int NoteCallCol = 2, NoteRemarksCol = 17, NoteRows = 5;
-
-// Make region r the current text window.
-void SetRegion(const Rect& r);
-// The log window as the current text window: green, white text.
-void SelectLogWindow();

@@ -4,7 +4,6 @@
 
 #include "console/files.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 

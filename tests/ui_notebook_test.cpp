@@ -16,6 +16,7 @@
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
 #include "ui/notebook.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tests/support/test_env.h"
 #include "ui/commands.h"
 #include "ui/rate_view.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

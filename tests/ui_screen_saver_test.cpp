@@ -17,6 +17,8 @@
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
+#include "ui/clock_face.h"
+#include "ui/screen_regions.h"
 #include "ui/screen_saver.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "export/adif.h"
 #include "export/cabrillo.h"
 #include "export/output.h"
-#include "export/print_dialog.h"
+#include "ui/print_dialog.h"
 #include "export/res.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -24,6 +24,7 @@
 #include "ui/quit.h"
 #include "ui/rate_view.h"
 #include "ui/commands.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "ui/message_line.h"
+#include "ui/screen_regions.h"
 
 void ShowMessageLine(int row, std::string_view message) {
   message = message.substr(0, 35);

@@ -16,6 +16,7 @@
 #include "scoring/prefix_table.h"
 #include "ui/line_editor.h"
 #include "ui/parameter_screen.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "ui/message_line.h"
 #include "ui/notebook.h"
 #include "ui/quit.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

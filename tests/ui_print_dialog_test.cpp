@@ -10,7 +10,7 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "export/output.h"
-#include "export/print_dialog.h"
+#include "ui/print_dialog.h"
 #include "export/printed_log.h"
 #include "model/clock.h"
 #include "model/log_file.h"
