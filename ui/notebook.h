@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/notebook_file.h"
+#include "ui/line_editor.h"
 
 // Ctrl-N: write the .NOT and say so on row 19; the cursor stays where it was.
 void SaveNotebook();
@@ -13,7 +14,7 @@ void SaveNotebook();
 void OpenNotebook();
 // The current note and up to three before it on rows 1-4, row 5 empty.
 void DrawNotes();
-// The two note editors on the CALL and REMARKS of CurrentNote. Exit codes:
-// 0 Enter, 1 Tab, 2 Ctrl-Enter, 3 Up or Down (after the move), 5 Escape.
-uint8_t EditNoteCall(int x, int y, int limit);
-uint8_t EditNoteRemarks(int x, int y, int limit);
+// The two note editors on the CALL and REMARKS of CurrentNote (Ctrl-Enter
+// ends them too).
+EditExit EditNoteCall(int x, int y, int limit);
+EditExit EditNoteRemarks(int x, int y, int limit);
