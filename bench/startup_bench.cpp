@@ -91,7 +91,7 @@ void BM_LoadStationDb6000(benchmark::State& state) {
   for (auto _ : state) {
     AllocateStationDb();
     LoadStationDb();
-    benchmark::DoNotOptimize(StationDb.StationDbCount);
+    benchmark::DoNotOptimize(StationDb.count);
   }
 }
 BENCHMARK(BM_LoadStationDb6000)->Unit(benchmark::kMicrosecond);

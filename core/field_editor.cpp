@@ -127,7 +127,7 @@ std::optional<Exit> BandKey() {
 const HotKey CallHotKeys[] = {
     {Extended(Key::Ins), KeepingTheCursor<DupeCheckOfTheCallTyped>},
     {Ordinary(Key::CtrlP), PointsOfALoggedQso},
-    {Ordinary(Key::CtrlEnter), KeepingTheCursor<ArchiveToDriveA>},
+    {Ordinary(Key::CtrlEnter), KeepingTheCursor<CopyContestToArchive>},
     {Extended(Key::AltT), Reopening<SetClockDialog>},
     {Extended(Key::AltF), TimeOfALoggedQso},
     {Extended(Key::AltB), Reopening<JumpToFirst>},

@@ -78,7 +78,7 @@ void AskContestName() {
 // when the prefix table is missing.
 void LoadReferenceData() {
   AllocateStationDb();
-  StationDb.StationDbCount = 0;
+  StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
 
   Log.LogCapacity = MaxLogCapacity;

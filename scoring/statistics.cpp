@@ -98,8 +98,8 @@ void DrawStatistics(uint16_t qsoCount) {
   OpenStatsWindow();
   WriteFixedTexts();
   At(2, 4, "   DB SIZE: ");
-  if (StationDb.StationDbCount < StationDbCapacity) {
-    WriteNumber(StationDb.StationDbCount);
+  if (StationDb.count < StationDbCapacity) {
+    WriteNumber(StationDb.count);
   } else {
     GotoXY(8, 4);
     SetTextAttr(Colour::StatsOverflow);

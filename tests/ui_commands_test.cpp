@@ -166,14 +166,14 @@ TEST_F(CommandsTest, MultPagesAfterFiftyTwoEntries) {
 }
 
 TEST_F(CommandsTest, DbaseTypedTwiceReturnsTheHeaderToOn) {
-  EXPECT_TRUE(StationDb.StationDbOn);
+  EXPECT_TRUE(StationDb.on);
   EXPECT_TRUE(Run("DBASE"));
-  EXPECT_FALSE(StationDb.StationDbOn);
+  EXPECT_FALSE(StationDb.on);
   EXPECT_EQ(Row(5, 41, 43), "OFF");
   EXPECT_EQ(ReadCell(41, 5).attr, 15 + 16 * 4);
   ExpectLogAreaState();
   EXPECT_TRUE(Run("DBASE"));
-  EXPECT_TRUE(StationDb.StationDbOn);
+  EXPECT_TRUE(StationDb.on);
   EXPECT_EQ(Row(5, 41, 43), "ON ");
 }
 

@@ -78,12 +78,12 @@ void ShowMultipliers() {
 }
 
 void ToggleStationDb() {
-  StationDb.StationDbOn = !StationDb.StationDbOn;
+  StationDb.on = !StationDb.on;
   TextBackground(Colour::HeaderBackground);
   SetRegion(Region::Header);
   TextColor(Colour::HeaderText);
   GotoXY(40, 5);
-  WriteText(StationDb.StationDbOn ? "ON " : "OFF");
+  WriteText(StationDb.on ? "ON " : "OFF");
   SelectLogWindow();
 }
 

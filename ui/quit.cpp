@@ -61,12 +61,12 @@ void SaveContestFiles() {
   // the run with the earlier files whole.
   SaveParFile();
   RewriteLogFile(Entry.LogFileName);
-  if (StationDb.StationDbChanged) SaveStationDb();
+  if (StationDb.changed) SaveStationDb();
   // Notes typed since the last Ctrl-N would otherwise be lost at the end.
   SaveNotebookIfChanged();
 }
 
-void ArchiveToDriveA() {
+void CopyContestToArchive() {
   const std::string& dir = Options.archiveDir;
   // The contest directory itself is no safety copy: "copying" there would
   // rewrite the working .LOG from memory.
