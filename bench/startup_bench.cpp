@@ -15,8 +15,6 @@
 #include "console/headless.h"
 #include "console/screen.h"
 #include "core/program.h"
-#include "core/reset.h"
-#include "model/log_file.h"
 #include "model/qso_record.h"
 #include "model/state.h"
 #include "scoring/station_db.h"

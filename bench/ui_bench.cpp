@@ -11,7 +11,6 @@
 #include "console/headless.h"
 #include "console/screen.h"
 #include "core/reset.h"
-#include "model/layout.h"
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"

@@ -8,7 +8,6 @@
 
 #include "console/input.h"
 #include "console/screen.h"
-#include "console/windows.h"
 #include "core/field_editor.h"
 #include "model/clock.h"
 #include "model/colours.h"

@@ -7,7 +7,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "core/band_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"

@@ -32,7 +32,6 @@
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
-#include "ui/contest_list.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,5 @@
 #include "console/files.h"
-#include "console/input.h"
 #include "console/program_end.h"
-#include "console/screen.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/scoring_log.h"

@@ -18,7 +18,6 @@
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
-#include "export/printed_log.h"
 #include "tests/support/export_logs.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"

@@ -10,6 +10,7 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "model/layout.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/files.h"
 #include "console/screen.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/scoring_log.h"

@@ -12,7 +12,6 @@
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/log_file.h"
 #include "model/state.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"

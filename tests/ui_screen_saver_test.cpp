@@ -11,8 +11,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "core/field_editor.h"
-#include "model/clock.h"
-#include "model/layout.h"
 #include "model/state.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"

@@ -4,7 +4,6 @@
 
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "ui/message_line.h"

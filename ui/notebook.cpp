@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "console/input.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/text.h"
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
 #include "ui/line_editor.h"
 #include "ui/message_line.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "model/notebook_file.h"
 #include "ui/line_editor.h"
 
 // Ctrl-N: write the .NOT and say so on row 19; the cursor stays where it was.

@@ -9,12 +9,11 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/log_file.h"
+#include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/station_db.h"
-#include "ui/commands.h"
 #include "ui/message_line.h"
-#include "ui/notebook.h"
 #include "ui/quit.h"
 #include "ui/screen_regions.h"
 
