@@ -209,11 +209,8 @@ struct FieldEdit {
       Editor.CallChanged = true;
       if (ch == '-') ch = '/';
     }
-    size_t at = Editor.FieldCursor - 1;
-    if (at > t.size()) at = t.size();
-    if (!Editor.InsertMode && at < t.size()) t.erase(at, 1);
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(ch));
-    if (static_cast<int>(t.size()) > capacity) t.pop_back();
+    PutCharAt(t, Editor.FieldCursor - 1u, static_cast<char>(ch), Editor.InsertMode);
+    if (static_cast<int>(t.size()) > capacity) EraseLastChar(t);
     store(t);
     cursorAt(x);
     WriteText(t);
@@ -223,7 +220,7 @@ struct FieldEdit {
 
   void Backspace() {
     std::string t = text();
-    if (!t.empty()) t.pop_back();
+    EraseLastChar(t);
     store(t);
     cursorAt(x);
     for (int i = 0; i < capacity; ++i) WriteChar(' ');
@@ -235,7 +232,7 @@ struct FieldEdit {
 
   void Delete() {
     std::string t = text();
-    if (Editor.FieldCursor >= 1 && Editor.FieldCursor <= t.size()) t.erase(Editor.FieldCursor - 1, 1);
+    if (Editor.FieldCursor >= 1) EraseCharAt(t, Editor.FieldCursor - 1u);
     store(t);
     cursorAt(x);
     WriteText(t);

@@ -111,6 +111,35 @@ TEST_F(LineEditorTest, ExitCodesAndIgnoredKeys) {
   }
 }
 
+// The text operations shared by the line editor and the QSO field editors.
+TEST(LineTextTest, PutEraseAndEraseLast) {
+  struct Case {
+    const char* text;
+    size_t at;
+    bool insert;
+    const char* put;     // after PutCharAt(text, at, 'X', insert)
+    const char* erased;  // after EraseCharAt(text, at)
+  } cases[] = {
+      {"ABC", 0, false, "XBC", "BC"},  {"ABC", 1, true, "AXBC", "AC"},
+      {"ABC", 3, false, "ABCX", "ABC"}, {"ABC", 9, true, "ABCX", "ABC"},  // past the end: appended
+      {"", 0, false, "X", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at));
+    std::string put = c.text, erased = c.text;
+    PutCharAt(put, c.at, 'X', c.insert);
+    EraseCharAt(erased, c.at);
+    EXPECT_EQ(put, c.put);
+    EXPECT_EQ(erased, c.erased);
+  }
+  std::string text = "AB";
+  EraseLastChar(text);
+  EXPECT_EQ(text, "A");
+  EraseLastChar(text);
+  EraseLastChar(text);  // nothing left: nothing happens
+  EXPECT_EQ(text, "");
+}
+
 class ClockDialogTest : public TempDirTest {
  protected:
   void SetUp() override {

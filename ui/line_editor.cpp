@@ -47,6 +47,20 @@ int TwoCharNumber(const std::string& text, size_t pos) {
 
 }  // namespace
 
+void PutCharAt(std::string& text, size_t at, char c, bool insert) {
+  if (at > text.size()) at = text.size();
+  if (!insert && at < text.size()) text.erase(at, 1);
+  text.insert(at, 1, c);
+}
+
+void EraseCharAt(std::string& text, size_t at) {
+  if (at < text.size()) text.erase(at, 1);
+}
+
+void EraseLastChar(std::string& text) {
+  if (!text.empty()) text.pop_back();
+}
+
 EditExit EditLine(int x, int y, int limit, std::string& text, const EditOptions& options) {
   int& cursor = LineEditor.cursor;
   cursor = 1;
@@ -80,9 +94,7 @@ EditExit EditLine(int x, int y, int limit, std::string& text, const EditOptions&
             length < limit || (options.typeOverWhenFull && length == limit && cursor <= length);
         if (room) {
           LineEditor.TextTyped = true;
-          const size_t at = static_cast<size_t>(cursor - 1);
-          if (at < text.size()) text.erase(at, 1);
-          text.insert(at < text.size() ? at : text.size(), 1, static_cast<char>(c));
+          PutCharAt(text, static_cast<size_t>(cursor - 1), static_cast<char>(c), false);
           changed();
           GotoXY(x, y);
           WriteText(text);
@@ -90,7 +102,7 @@ EditExit EditLine(int x, int y, int limit, std::string& text, const EditOptions&
         }
       } else if (key.ch == Key::Backspace) {
         // Always the last character, wherever the cursor stands.
-        if (!text.empty()) text.pop_back();
+        EraseLastChar(text);
         changed();
         GotoXY(x, y);
         WriteBlanks(limit);
@@ -101,7 +113,7 @@ EditExit EditLine(int x, int y, int limit, std::string& text, const EditOptions&
     } else {
       switch (key.scan) {
         case Key::Del:
-          if (static_cast<size_t>(cursor - 1) < text.size()) text.erase(cursor - 1, 1);
+          EraseCharAt(text, static_cast<size_t>(cursor - 1));
           changed();
           GotoXY(x, y);
           WriteText(text);

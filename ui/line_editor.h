@@ -15,6 +15,14 @@ extern LineEditorState LineEditor;
 
 void ResetLineEditor();
 
+// The text operations every line editor shares, apart from its drawing:
+// a character put at a position (0-based; past the end it is appended), over
+// the one there unless inserting; the character at a position erased (none
+// past the end); the last character erased.
+void PutCharAt(std::string& text, size_t at, char c, bool insert);
+void EraseCharAt(std::string& text, size_t at);
+void EraseLastChar(std::string& text);
+
 // How an edit ended: the key that ended it.
 enum class EditExit { Enter, Tab, Up, Down, Escape, CtrlEnter };
 
