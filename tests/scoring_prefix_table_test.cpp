@@ -13,18 +13,9 @@
 
 namespace {
 
-struct Lookup {
-  std::string dxcc;
-  int points;
-};
+using Lookup = CountryLookup;
 
-Lookup Find(const std::string& call) {
-  Lookup r;
-  uint8_t p = 99;
-  LookupCountry(call, r.dxcc, p);
-  r.points = p;
-  return r;
-}
+Lookup Find(const std::string& call) { return FindCountry(call); }
 
 Lookup FindLinear(const std::string& call) {
   Lookup r;
@@ -32,11 +23,6 @@ Lookup FindLinear(const std::string& call) {
   LookupCountryLinear(call, r.dxcc, p);
   r.points = p;
   return r;
-}
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 class PrefixTableTest : public TempDirTest {};

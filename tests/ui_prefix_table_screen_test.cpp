@@ -10,23 +10,9 @@
 
 namespace {
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using Lookup = CountryLookup;
 
-struct Lookup {
-  std::string dxcc;
-  int points;
-};
-
-Lookup Find(const std::string& call) {
-  Lookup r;
-  uint8_t p = 99;
-  LookupCountry(call, r.dxcc, p);
-  r.points = p;
-  return r;
-}
+Lookup Find(const std::string& call) { return FindCountry(call); }
 
 class PrefixTableTest : public TempDirTest {};
 
