@@ -121,6 +121,6 @@ void SaveClockCorrection() {
 int CountClockTick() {
   ++Clock.DisplayTicks;
   if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
-  if (Clock.DisplayTicks > 17) Clock.DisplayTicks = 0;
+  if (Clock.DisplayTicks >= ClockFaceTicks) Clock.DisplayTicks = 0;
   return Clock.DisplayTicks;
 }

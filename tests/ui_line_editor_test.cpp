@@ -111,6 +111,30 @@ TEST_F(LineEditorTest, ExitCodesAndIgnoredKeys) {
   }
 }
 
+// The options: what a field takes, typing over a full text, Up and Down,
+// Ctrl-Enter, the owner's hot key and the change callback.
+TEST_F(LineEditorTest, OptionsChangeWhatTheFieldTakesAndHowItEnds) {
+  std::vector<std::string> changes;
+  EditOptions options;
+  options.accepts = [](uint8_t c) { return c >= '0' && c <= '9'; };
+  options.typeOverWhenFull = true;
+  options.upDownExits = false;
+  options.ctrlEnterExits = true;
+  options.changed = [&](const std::string& t) { changes.push_back(t); };
+  int hotKeys = 0;
+  options.hotKey = [&](const PcKey& key) { return key == Ordinary(Key::CtrlN) && ++hotKeys; };
+  keys.Type("a1");  // a letter is refused here; the full text is typed over
+  keys.Ext(Key::Left).Ext(Key::Left).Type("9");
+  keys.Press(Key::CtrlN);                  // the owner's key: the edit goes on where it was
+  keys.Type("8").Ext(Key::Up).Ext(Key::Down).Press(Key::Backspace).Press(Key::CtrlEnter);
+  std::string text = "1234";
+  EXPECT_EQ(EditLine(5, 3, 4, text, options), EditExit::CtrlEnter);
+  EXPECT_EQ(text, "983");
+  EXPECT_EQ(changes, (std::vector<std::string>{"1234", "9234", "9834", "983"}));
+  EXPECT_EQ(Row(3, 5, 8), "983 ");
+  EXPECT_EQ(hotKeys, 1);
+}
+
 // The text operations shared by the line editor and the QSO field editors.
 TEST(LineTextTest, PutEraseAndEraseLast) {
   struct Case {

@@ -125,8 +125,12 @@ EditExit EditLine(int x, int y, int limit, std::string& text, const EditOptions&
         case Key::Right:
           if (cursor < limit) ++cursor;
           break;
-        case Key::Up: return EditExit::Up;
-        case Key::Down: return EditExit::Down;
+        case Key::Up:
+          if (options.upDownExits) return EditExit::Up;
+          break;
+        case Key::Down:
+          if (options.upDownExits) return EditExit::Down;
+          break;
         default: break;
       }
     }

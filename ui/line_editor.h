@@ -26,14 +26,16 @@ void EraseLastChar(std::string& text);
 // How an edit ended: the key that ended it.
 enum class EditExit { Enter, Tab, Up, Down, Escape, CtrlEnter };
 
-// What a field takes beyond the common keys (Enter, Tab, Escape, Up, Down,
-// Left, Right, Backspace, Delete).
+// What a field takes beyond the common keys (Enter, Tab and Escape end the
+// edit; Left, Right, Backspace and Delete edit).
 struct EditOptions {
   // The characters the field takes, after upper-casing; by default letters,
   // digits, "/" and the blank.
   bool (*accepts)(uint8_t c) = nullptr;
   // A full text can be typed over on a character (never made longer).
   bool typeOverWhenFull = false;
+  // Up and Down end the edit (otherwise they are ignored).
+  bool upDownExits = true;
   // Ctrl-Enter ends the edit too (otherwise it is ignored).
   bool ctrlEnterExits = false;
   // A key the field's owner handles first; true when it took the key, and
