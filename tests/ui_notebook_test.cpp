@@ -376,7 +376,7 @@ struct DownCase {
   const char* name;
   std::vector<PcKey> keys;
   int notes;  // already there; the typing starts on the empty note behind them
-  const char *call, *remark, *nextCall;
+  std::string call, remark, nextCall;
 };
 
 class NotebookDownTest : public NotebookTest, public ::testing::WithParamInterface<DownCase> {};
