@@ -13,6 +13,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/log_file.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -133,6 +134,23 @@ bool IsFrequencyEntry(const std::string& text) {
   return true;
 }
 
+void RedrawOtherRows(const std::vector<uint16_t>& changed);
+
+// In a shared contest a logged QSO's call emptied and accepted is its wipe:
+// stored at once (as the quit would store it) and sent as a tombstone; the
+// QSO leaves the merged log. The line keeps its place in the .LOG.
+Step WipeStep(QsoRecord& line) {
+  line.DXCC.clear();
+  line.DIST.clear();
+  line.P = 0;
+  const std::vector<uint16_t> rebuilt = RecomputeScoring(Log.CurrentQsoNr);
+  RedrawOtherRows(rebuilt);
+  WriteEditedRecords(rebuilt);
+  DrawLogLine(Log.CurrentQsoNr, Entry.EntryRow);
+  DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  return Step::Call;
+}
+
 Step AcceptCallStep(Cycle& cycle) {
   QsoRecord& line = Line();
   // A command typed over a logged QSO is no edit: the QSO keeps its call
@@ -156,6 +174,7 @@ Step AcceptCallStep(Cycle& cycle) {
     return Step::Call;
   }
   line.CALL = typed;
+  if (typed.empty() && Shared.on && OnLoggedLine()) return WipeStep(line);
   if (RefusedAsLogFull()) return Step::Call;
   std::string dxcc;
   uint8_t points = 0;

@@ -6,6 +6,7 @@
 #include "core/entry_cycle.h"
 #include "core/report_file.h"
 #include "core/reset.h"
+#include "core/share.h"
 #include "core/start_up.h"
 #include "model/contest_files.h"
 #include "model/log_file.h"
@@ -21,6 +22,7 @@ namespace {
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "             [--share nats://HOST:PORT (--station NAME | --follow)]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -34,6 +36,11 @@ const char Usage[] =
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --share nats://HOST:PORT  log one contest with other stations through a NATS\n"
+    "                  JetStream server (nats-server -js)\n"
+    "  --station NAME  this station's name in the shared contest (1-16 of A-Z 0-9 - _)\n"
+    "  --follow        with --share: only read the shared contest, a live copy whose\n"
+    "                  files open as a whole contest without --share\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
@@ -96,6 +103,10 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.rigBaud = setting.baud;
   } else if (option == "--scp") {
     Options.scpFile = value;
+  } else if (option == "--share") {
+    Options.shareUrl = value;
+  } else if (option == "--station") {
+    Options.station = value;
   } else {
     Options.archiveDir = value;
   }
@@ -104,7 +115,7 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 
 bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
-         a == "--report";
+         a == "--report" || a == "--share" || a == "--station";
 }
 
 // The contest named on the command line.
@@ -134,6 +145,8 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       return 0;
     } else if (a == "--quiet") {
       Options.quiet = true;
+    } else if (a == "--follow") {
+      Options.follow = true;
     } else if (TakesValue(a)) {
       if (i + 1 >= args.size()) {
         err << "pdlog: " << PrintableText(a)
@@ -148,6 +161,11 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       status = ContestArgument(a, err);
     }
     if (status != GoOn) return status;
+  }
+  const std::string problem = ShareOptionsProblem();
+  if (!problem.empty()) {
+    err << "pdlog: " << PrintableText(problem) << "\n";
+    return 2;
   }
   return GoOn;
 }
@@ -174,6 +192,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
       report);
   RemoveTickHandler();
   StopRig();
+  StopSharing();
   Console.signalHandler = nullptr;
   backend.End();
   ReleaseContest();

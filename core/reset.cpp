@@ -3,6 +3,7 @@
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
@@ -27,4 +28,5 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetSharedLog();
 }

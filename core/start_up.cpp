@@ -1,5 +1,6 @@
 #include "core/start_up.h"
 
+#include "core/share.h"
 #include <string>
 
 #include "console/files.h"
@@ -10,6 +11,7 @@
 #include "console/windows.h"
 #include "core/log.h"
 #include "core/rig_watch.h"
+#include "core/share.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
 #include "model/layout.h"
@@ -179,6 +181,7 @@ void StartUp() {
   ClearWindow();
   ChooseContest();
   OpenContest();
+  StartSharing();
 
   DrawMainFrame();
   DrawStatsFrame();

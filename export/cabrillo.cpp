@@ -3,7 +3,6 @@
 #include "console/text.h"
 #include "export/cabrillo_fields.h"
 #include "export/output.h"
-#include "scoring/multipliers.h"
 
 namespace {
 
@@ -63,5 +62,5 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& qsos, const ContestPa
 
 void WriteCabrilloLog() {
   WriteExportFile(Entry.ContestName + ".CBR",
-                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ScoreTotals(Scoring)));
+                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ScoreTotals(EntryScoring())));
 }

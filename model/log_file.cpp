@@ -2,6 +2,7 @@
 
 #include "console/files.h"
 #include "console/program_end.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 
 namespace {
@@ -49,6 +50,7 @@ void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
   WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  if (Shared.stored) Shared.stored({k});
 }
 
 void TrackVisit() {
@@ -84,6 +86,10 @@ void PreserveDamagedLog() {
 void RewriteLogFile(const std::string& path) {
   if (path == Entry.LogFileName) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
+  if (path != Entry.LogFileName || !Shared.stored) return;
+  std::vector<uint16_t> all;
+  for (uint16_t k = 1; k < Log.NewQsoNr; ++k) all.push_back(k);
+  Shared.stored(all);
 }
 
 std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
@@ -141,6 +147,7 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.
   RemoveFile(journal);
+  if (Shared.stored) Shared.stored(ks);
 }
 
 void ApplyLogJournal() {

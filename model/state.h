@@ -87,6 +87,10 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // --share nats://HOST:PORT, --station NAME, --follow: the shared contest.
+  std::string shareUrl;
+  std::string station;
+  bool follow = false;
 };
 extern RunOptions Options;
 

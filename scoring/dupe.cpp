@@ -1,6 +1,7 @@
 #include "scoring/dupe.h"
 
 #include "console/text.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 
 namespace {
@@ -50,12 +51,23 @@ DupeFacts FindDupes(std::string_view call, std::string_view band) {
     facts.onBand[b] = q.BAND.view() == band;
     if (facts.onBand[b]) facts.dupe = true;
   }
+  for (size_t i = 0; i < Shared.others.size(); ++i) {
+    const OtherQso& o = Shared.others[i];
+    if (o.wiped || !IsLiveRecord(o.record)) continue;
+    const uint8_t b = BandIndexOf(o.record.BAND.view());
+    if (b == 0 || CallForDupe(o.record.CALL.view()) != wanted) continue;
+    facts.other[b] = static_cast<uint32_t>(i + 1);
+    facts.otherOnBand[b] = o.record.BAND.view() == band;
+    if (facts.otherOnBand[b]) facts.dupe = true;
+  }
   return facts;
 }
 
-std::string DupeListLine(const QsoRecord& q) {
-  std::string line = RightAligned(q.NR.view(), 4);
-  line += "   ";
+namespace {
+
+// Everything of a dupe list line after its first seven columns.
+std::string DupeListTail(const QsoRecord& q) {
+  std::string line;
   line += DottedDate(q.DATE.view());
   line += ' ';
   line += q.UTC.view();
@@ -71,4 +83,16 @@ std::string DupeListLine(const QsoRecord& q) {
   line += ' ';
   line += q.DXCC.view();
   return line;
+}
+
+}  // namespace
+
+std::string DupeListLine(const QsoRecord& q) {
+  return RightAligned(q.NR.view(), 4) + "   " + DupeListTail(q);
+}
+
+std::string OtherDupeListLine(std::string_view station, const QsoRecord& q) {
+  std::string mark = "@" + std::string(station.substr(0, 5));
+  mark.resize(7, ' ');
+  return mark + DupeListTail(q);
 }

@@ -7,6 +7,8 @@
 #include "model/layout.h"
 #include "model/qso_record.h"
 #include "model/state.h"
+#include "model/shared_log.h"
+#include "scoring/merged_scoring.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 
@@ -88,10 +90,13 @@ void DrawStatsFrame() {
 }
 
 void DrawStatistics(uint16_t qsoCount) {
-  const ScoreFigures f = ScoreTotals(Scoring);
+  const ScoreFigures local = ScoreTotals(Scoring);
   // The exports read these as of the last redraw.
-  Scoring.BandMultCount = f.mults;
+  Scoring.BandMultCount = local.mults;
   Scoring.BandMultCount[1] = 0;  // 160 m is never counted
+  // A shared contest shows the merged log's figures.
+  const ScoreFigures f = Shared.on ? ScoreTotals(MergedScoring()) : local;
+  if (Shared.on) qsoCount = static_cast<uint16_t>(f.totalQsos + f.qsos[1]);
   Stats.TotalMults = f.totalMults;
   Stats.TotalPoints = f.totalPoints;
 

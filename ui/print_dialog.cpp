@@ -114,7 +114,8 @@ void AskPrintValues() {
 void PrintLogDialog() {
   AskPrintValues();
   std::string file;
-  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, Scoring, ScoreTotals(Scoring),
+  const ScoringState scoring = EntryScoring();
+  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, scoring, ScoreTotals(scoring),
                   ProgramUtcNow());
   WriteExportFile(Entry.ContestName + ".FIL", file);
 }
