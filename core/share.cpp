@@ -29,6 +29,10 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 constexpr size_t TakenPerTick = 512;
 // Ticks between two looks at the link while sharing (about a quarter second).
 constexpr int TicksBetweenLooks = 4;
+// A version acknowledged but still not read back after this many ticks (about
+// 5 s) goes out again: a server that lost its last messages gets them anew,
+// and one that has them keeps the second sending out.
+constexpr int64_t TicksBeforeSendingAgain = 91;
 
 struct ShareRun {
   ShareLink link;
@@ -40,6 +44,7 @@ struct ShareRun {
   uint64_t lastSequence = 0;
   std::set<std::string> stations;
   uint64_t figuresDrawn = 0;  // Shared.changes when the statistics were last drawn
+  int64_t ticks = 0, lastSweep = 0;
   // A follower: the slot of each QSO id it wrote into its log, and the version there.
   std::unordered_map<std::string, uint16_t> slotOf;
   std::unordered_map<std::string, uint32_t> followedVersion;
@@ -130,7 +135,8 @@ void HandOver(const std::vector<uint16_t>& slots) {
   std::vector<SharedQso> out;
   std::string lines;
   for (uint16_t k : slots) {
-    if (k < 1 || k >= Log.NewQsoNr) continue;
+    // A new QSO is stored before the new-QSO line moves on past it.
+    if (k < 1 || k > Log.NewQsoNr || k > Log.LogCapacity) continue;
     const auto held = Run->handedOver.find(k);
     SharedQso m = OwnMessage(k, 0);
     if (held != Run->handedOver.end() && SameContent(held->second, m)) continue;
@@ -327,8 +333,19 @@ void StartSharing() {
                   Run->lastSequence);
 }
 
+// The own versions not read back, sent again while the link is idle.
+void SendAgainWhatWasNotReadBack() {
+  if (Run->follow || Run->ticks - Run->lastSweep < TicksBeforeSendingAgain) return;
+  const ShareStatus s = Run->link.Status();
+  if (!s.connected || s.unacknowledged > 0) return;
+  Run->lastSweep = Run->ticks;
+  for (const auto& [k, m] : Run->handedOver)
+    if (m.version > Run->inStream[k].version) Run->link.Publish(m.MessageId(), EncodeSharedQso(m));
+}
+
 void ShareTick() {
   if (!Run) return;
+  ++Run->ticks;
   WakeInTicks(TicksBetweenLooks);
   const std::vector<ShareReceived> got = Run->link.TakeReceived(TakenPerTick);
   if (!got.empty()) {
@@ -340,7 +357,9 @@ void ShareTick() {
     // On disk before it counts: a crash after this reads it again from the file.
     AppendTextLine(Run->receivedFile, lines);
     for (const ShareReceived& r : got) Apply(r.sequence, r.body, true);
+    Run->lastSweep = Run->ticks;  // still reading: what was sent may be on its way back
   }
+  SendAgainWhatWasNotReadBack();
   // Drawn only while an editor waits for a key: a dialog may lie over the frame.
   if (!RigWatch.watching) return;
   DrawStatusLine();
@@ -367,4 +386,13 @@ std::string ShareStatusText() {
   text += "  last " + ContactClock(s.lastContactMs);
   if (!Run->follow) text += "  unacked " + std::to_string(s.unacknowledged);
   return text;
+}
+
+bool ShareSettled() {
+  if (!Run) return false;
+  const ShareStatus s = Run->link.Status();
+  if (!s.connected || s.unacknowledged > 0) return false;
+  for (const auto& [k, m] : Run->handedOver)
+    if (m.version > Run->inStream[k].version) return false;
+  return true;
 }

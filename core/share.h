@@ -34,3 +34,6 @@ void StopSharing();
 
 // The status line's text.
 std::string ShareStatusText();
+// The link is connected, the server has acknowledged every message, and each
+// own QSO's latest version has been read back from the stream.
+bool ShareSettled();
