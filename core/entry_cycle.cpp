@@ -65,9 +65,15 @@ void ShowPopUp(int row, int lastCol, const std::string& text) {
 }
 
 // A new QSO past LogCapacity has no slot to go to: refuse it, store nothing.
+// A follower logs nothing: its .LOG is the shared contest's.
 bool RefusedAsLogFull() {
-  if (!OnNewLine() || Log.NewQsoNr <= Log.LogCapacity) return false;
-  ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
+  if (!OnNewLine()) return false;
+  if (Options.follow) {
+    ShowMessageLine(19, "FOLLOWING - QSO NOT STORED");
+  } else {
+    if (Log.NewQsoNr <= Log.LogCapacity) return false;
+    ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
+  }
   Line().CALL.clear();
   return true;
 }

@@ -172,35 +172,35 @@ void OwnReadBack(const SharedQso& m, bool live) {
   HandOver({k});
 }
 
-// A follower keeps every QSO in its own log, in the order first read.
+// A follower keeps every QSO in its own .LOG, in the order first read: the
+// n-th id read is record n, so the .SHR read again at a start finds the
+// records the .LOG holds (and writes those a crash kept from it). The QSOs
+// of this run are written to the file and held as the others' QSOs are:
+// the slots past the log loaded at the start stay the new-QSO line's, which
+// an editor may be waiting on.
 void FollowInto(const SharedQso& m) {
   const std::string id = m.Id();
   uint32_t& version = Run->followedVersion[id];
   if (m.version <= version) return;
   version = m.version;
-  uint16_t k = 0;
   const auto found = Run->slotOf.find(id);
-  if (found != Run->slotOf.end()) {
-    k = found->second;
-  } else {
-    if (Log.NewQsoNr > Log.LogCapacity) return;  // a full log takes no more
-    k = Log.NewQsoNr;
-    Run->slotOf.emplace(id, k);
-  }
+  const size_t k = found != Run->slotOf.end() ? found->second : Run->slotOf.size() + 1;
+  if (k > Log.LogCapacity) return;  // a full log takes no more
+  Run->slotOf.emplace(id, static_cast<uint16_t>(k));
   const QsoRecord q = RecordOf(m);
-  const bool isNew = k == Log.NewQsoNr;
-  if (!isNew && SerializeQso(Slot(k)) == SerializeQso(q)) return;
-  Slot(k) = q;
-  if (isNew) {
-    ++Log.NewQsoNr;
-    // The new-QSO line moves on with it.
-    if (Log.CurrentQsoNr == k) Log.CurrentQsoNr = Log.NewQsoNr;
-    Slot(Log.NewQsoNr).RS = "59";
-    Slot(Log.NewQsoNr).RR = "59";
+  if (k < Log.NewQsoNr) {
+    if (Shared.origin.size() <= k) Shared.origin.resize(k + 1);
+    Shared.origin[k] = {m.station, m.number};
+    QsoRecord& slot = Slot(static_cast<uint16_t>(k));
+    if (SerializeQso(slot) == SerializeQso(q)) return;
+    slot = q;
+    WriteLogRecord(static_cast<uint16_t>(k));
+  } else {
+    const QsoBytes bytes = SerializeQso(q);
+    WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), bytes.data(), bytes.size());
+    OtherQso o{m.station, m.number, m.version, m.wiped, q};
+    ApplyOtherQso(o);
   }
-  WriteLogRecord(k);
-  if (Shared.origin.size() <= k) Shared.origin.resize(k + 1);
-  Shared.origin[k] = {m.station, m.number};
   ++Shared.changes;
 }
 

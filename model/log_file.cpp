@@ -84,6 +84,9 @@ void PreserveDamagedLog() {
 }
 
 void RewriteLogFile(const std::string& path) {
+  // A follower's .LOG is written record by record as the QSOs come, and
+  // holds more than its slots: it is never rewritten from them.
+  if (path == Entry.LogFileName && Shared.on && Shared.station.empty()) return;
   if (path == Entry.LogFileName) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
   if (path != Entry.LogFileName || !Shared.stored) return;

@@ -1,0 +1,331 @@
+// The shared contest with its stations as processes of their own
+// (pdlog_share_station, each in its own contest directory) on a real
+// nats-server -js started on a free localhost port: logging at the same
+// time, every station ends with the same merged log, also through a server
+// killed and started again, a station killed and started again, a server
+// that hangs for a few hundred QSOs, an edit and a wipe, and a QSO that the
+// stream holds twice. Each test prints the stations' QSO counts and checksums.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/program_end.h"
+#include "core/program.h"
+#include "model/state.h"
+#include "net/share_link.h"
+#include "net/shared_qso.h"
+#include "scoring/statistics.h"
+#include "tests/support/local_server.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Contest = "T";
+constexpr int StationTimeoutMs = 180000;
+
+std::string StationProgram() {
+  const char* build = std::getenv("PDLOG_BUILD_DIR");
+  return std::string(build ? build : ".") + "/tests/pdlog_share_station";
+}
+
+struct Result {
+  std::string line;  // as written, for the failure messages
+  bool settled = false;
+  std::string station;
+  size_t qsos = 0;
+  std::string checksum;
+};
+
+class ShareStationsTest : public TempDirTest {
+ public:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    if (::system("command -v nats-server >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "nats-server is not installed (tools/install-deps.sh installs it)";
+    port = FreeLocalPort();
+    StartServer();
+  }
+  void TearDown() override {
+    for (pid_t p : running) {
+      ::kill(p, SIGKILL);
+      ::waitpid(p, nullptr, 0);
+    }
+    if (server > 0) {
+      ::kill(server, SIGCONT);
+      StopLocalServer(server);
+    }
+    TempDirTest::TearDown();
+  }
+  void StartServer() {
+    server = StartLocalServer({"nats-server", "-js", "-a", "127.0.0.1", "-p", std::to_string(port),
+                               "-sd", dir + "/store"},
+                              port);
+    ASSERT_NE(server, 0) << "nats-server did not start";
+  }
+  std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port); }
+
+  // A contest directory of its own for a station.
+  std::string StationDir(const std::string& name) {
+    const std::string d = dir + "/" + name;
+    fs::create_directories(d);
+    fs::copy_file(SourcePath("data/PFXWRLD.DAT"), d + "/PFXWRLD.DAT",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(d + "/" + Contest + ".PAR", std::ios::binary)
+        << "F1XYZ\r\nF\r\nJOHN\r\nPARIS\r\n\r\n0\r\n";
+    return d;
+  }
+
+  // Start a station (or "--follow") typing total QSOs and waiting for expect.
+  pid_t Start(const std::string& station, int total, int expect, int paceMicros = 1000,
+              bool editWipe = false) {
+    const std::string d = StationDir(station == "--follow" ? "FOLLOW" : station);
+    std::vector<std::string> argv = {StationProgram(), d, Contest, Url(), station,
+                                     std::to_string(total), std::to_string(expect),
+                                     std::to_string(paceMicros)};
+    if (editWipe) argv.push_back("edit-wipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> args;
+      for (std::string& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      const int out = ::open((d + "/station.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execv(args[0], args.data());
+      ::_exit(127);
+    }
+    running.push_back(pid);
+    return pid;
+  }
+
+  // Wait for a station to end; its exit status (-1: still running at the limit).
+  int Wait(pid_t pid) {
+    int status = 0;
+    const bool ended = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                                 StationTimeoutMs);
+    std::erase(running, pid);
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  void Kill(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::erase(running, pid);
+  }
+
+  std::string DirOf(const std::string& station) const {
+    return dir + "/" + (station == "--follow" ? "FOLLOW" : station);
+  }
+  size_t Stored(const std::string& station) const {
+    std::error_code ec;
+    const auto size = fs::file_size(DirOf(station) + "/" + Contest + ".LOG", ec);
+    return ec ? 0 : size / 61;
+  }
+  void WaitStored(const std::string& station, size_t n) {
+    ASSERT_TRUE(WaitUntil([&] { return Stored(station) >= n; }, StationTimeoutMs))
+        << station << " stored " << Stored(station);
+  }
+  Result ResultOf(const std::string& station) const {
+    Result r;
+    std::ifstream in(DirOf(station) + "/result.txt");
+    std::getline(in, r.line);
+    std::istringstream words(r.line);
+    std::string first;
+    words >> first;
+    r.settled = first != "TIMEOUT";
+    r.station = r.settled ? first : "";
+    if (!r.settled) words >> r.station;
+    words >> r.qsos >> r.checksum;
+    return r;
+  }
+  std::string Merged(const std::string& station) const {
+    std::ifstream in(DirOf(station) + "/merged.txt");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Every station ended settled with expect QSOs and one checksum; printed.
+  void ExpectOneMergedLog(const std::string& what, const std::vector<std::string>& stations,
+                          size_t expect) {
+    std::string checksum;
+    for (const std::string& s : stations) {
+      const Result r = ResultOf(s);
+      std::cout << "[ shared  ] " << what << ": " << s << " " << r.qsos << " QSOs, checksum "
+                << r.checksum << (r.settled ? "" : " (not settled)") << "\n";
+      EXPECT_TRUE(r.settled) << s << ": " << r.line;
+      EXPECT_EQ(r.qsos, expect) << s << ": " << r.line;
+      if (checksum.empty()) checksum = r.checksum;
+      EXPECT_EQ(r.checksum, checksum) << s << " holds another merged log";
+    }
+  }
+
+  int port = 0;
+  pid_t server = 0;
+  std::vector<pid_t> running;
+};
+
+TEST_F(ShareStationsTest, TwoAndThreeStationsLoggingAtOnceEndWithTheSameMergedLog) {
+  for (const std::vector<std::string>& stations :
+       {std::vector<std::string>{"A", "B"}, std::vector<std::string>{"C", "D", "E"}}) {
+    // Each run its own contest: the streams are apart.
+    const int each = 150;
+    const size_t all = each * stations.size();
+    for (const std::string& s : stations) Start(s, each, static_cast<int>(all));
+    for (pid_t p : std::vector<pid_t>(running)) EXPECT_EQ(Wait(p), 0);
+    ExpectOneMergedLog(std::to_string(stations.size()) + " stations", stations, all);
+    for (const std::string& s : stations) EXPECT_EQ(Stored(s), static_cast<size_t>(each)) << s;
+    // The second run uses a stream of its own.
+    StopLocalServer(server);
+    fs::remove_all(dir + "/store");
+    StartServer();
+  }
+}
+
+// The faults, each in the middle of two stations' logging; after it every
+// QSO of both is in both merged logs.
+TEST_F(ShareStationsTest, FaultsLoseNoQsoAndEndWithTheSameMergedLog) {
+  struct Fault {
+    const char* name;
+    std::function<void(ShareStationsTest&, pid_t& a)> happen;
+  };
+  const int each = 400;
+  const Fault faults[] = {
+      {"server killed (SIGKILL) and started again",
+       [](ShareStationsTest& t, pid_t&) {
+         StopLocalServer(t.server, SIGKILL);
+         t.WaitStored("A", t.Stored("A") + 100);  // logged while the server is gone
+         t.StartServer();
+       }},
+      {"a station killed (SIGKILL) and started again",
+       [](ShareStationsTest& t, pid_t& a) {
+         t.Kill(a);
+         a = t.Start("A", each, 2 * each, 300);
+       }},
+      {"the server hung (SIGSTOP) for a few hundred QSOs",
+       [](ShareStationsTest& t, pid_t&) {
+         ::kill(t.server, SIGSTOP);
+         t.WaitStored("A", t.Stored("A") + 200);
+         ::kill(t.server, SIGCONT);
+       }},
+  };
+  for (const Fault& f : faults) {
+    pid_t a = Start("A", each, 2 * each, 300);
+    const pid_t b = Start("B", each, 2 * each, 300);
+    WaitStored("A", each / 4);
+    f.happen(*this, a);
+    EXPECT_EQ(Wait(a), 0) << f.name;
+    EXPECT_EQ(Wait(b), 0) << f.name;
+    ExpectOneMergedLog(f.name, {"A", "B"}, 2 * each);
+    EXPECT_EQ(Stored("A"), static_cast<size_t>(each));
+    EXPECT_EQ(Stored("B"), static_cast<size_t>(each));
+    // The next fault on a fresh contest.
+    StopLocalServer(server);
+    fs::remove_all(dir + "/store");
+    fs::remove_all(DirOf("A"));
+    fs::remove_all(DirOf("B"));
+    StartServer();
+  }
+}
+
+TEST_F(ShareStationsTest, AnEditAndAWipeReachTheOtherStation) {
+  const int each = 30;
+  // A edits its QSO 29 (another call) and wipes its QSO 30: one QSO less.
+  const pid_t a = Start("A", each, 2 * each - 1, 1000, true);
+  const pid_t b = Start("B", each, 2 * each - 1);
+  EXPECT_EQ(Wait(a), 0);
+  EXPECT_EQ(Wait(b), 0);
+  ExpectOneMergedLog("edit and wipe", {"A", "B"}, 2 * each - 1);
+  const std::string atB = Merged("B");
+  EXPECT_NE(atB.find("A:29 DL0EDIT "), std::string::npos) << atB;
+  EXPECT_EQ(atB.find("A:30 "), std::string::npos) << atB;
+  // A keeps the wiped QSO's place in its .LOG, with its call emptied.
+  EXPECT_EQ(Stored("A"), static_cast<size_t>(each));
+}
+
+TEST_F(ShareStationsTest, AQsoTheStreamHoldsTwiceIsAppliedOnce) {
+  // Z's QSO 1 as two messages of the stream (two message ids), sent twice
+  // each (kept once), then its version 2, then version 1 once more, late.
+  ShareLink z;
+  z.Start(ShareSetting{Url(), Contest, "Z", false}, 0);
+  auto message = [](uint32_t version, const char* call) {
+    SharedQso q;
+    q.station = "Z";
+    q.number = 1;
+    q.version = version;
+    q.fields = {{"NR", "   1"}, {"DATE", "010127"}, {"UTC", "1200"}, {"BAND", "20 "},
+                {"CALL", call},  {"RS", "59"},       {"RR", "59"},    {"NRR", "001"},
+                {"DXCC", "DL"},  {"DIST", ""},       {"P", "3"}};
+    return EncodeSharedQso(q);
+  };
+  for (int i = 0; i < 2; ++i) {
+    z.Publish("Z:1:1", message(1, "DL1AAA"));
+    z.Publish("Z:1:1:again", message(1, "DL1AAA"));
+  }
+  z.Publish("Z:1:2", message(2, "DL2BBB"));
+  z.Publish("Z:1:1:late", message(1, "DL1AAA"));
+  ASSERT_TRUE(WaitUntil([&] { return z.Status().connected && z.Status().unacknowledged == 0; }));
+  z.Stop();
+
+  const pid_t b = Start("B", 3, 4);
+  EXPECT_EQ(Wait(b), 0);
+  ExpectOneMergedLog("published twice", {"B"}, 4);
+  const std::string atB = Merged("B");
+  EXPECT_NE(atB.find("Z:1 DL2BBB "), std::string::npos) << atB;
+  EXPECT_EQ(atB.find("DL1AAA"), std::string::npos) << atB;
+}
+
+TEST_F(ShareStationsTest, AFollowerKeepsTheWholeContestInItsOwnFiles) {
+  const int each = 60;
+  const pid_t a = Start("A", each, 2 * each);
+  const pid_t b = Start("B", each, 2 * each);
+  pid_t f = Start("--follow", 0, 2 * each);
+  WaitStored("--follow", each / 2);
+  Kill(f);  // a follower killed and started again reads on
+  f = Start("--follow", 0, 2 * each);
+  EXPECT_EQ(Wait(a), 0);
+  EXPECT_EQ(Wait(b), 0);
+  EXPECT_EQ(Wait(f), 0);
+  ExpectOneMergedLog("follower", {"A", "B", "--follow"}, 2 * each);
+  // Its .LOG is the whole contest: every station's QSOs as records, and a
+  // start without --share opens it as a contest of its own (the take-over).
+  EXPECT_EQ(Stored("--follow"), static_cast<size_t>(2 * each));
+  std::vector<std::string> calls;
+  std::istringstream merged(Merged("A"));
+  for (std::string id, call; merged >> id >> call && merged.ignore(1000, '\n');) calls.push_back(call);
+  fs::current_path(DirOf("--follow"));
+  std::ostringstream out, err;
+  ASSERT_EQ(ParseCommandLine({"--scp", "off", Contest}, out, err), -1);
+  keys.Press(' ').Press(Key::Escape).Press(Key::Enter).Press(Key::Enter);
+  EXPECT_EQ(RunProgram(keys, err), ScriptEndedStatus) << err.str();
+  ASSERT_EQ(Log.NewQsoNr, 2 * each + 1);
+  std::vector<std::string> taken;
+  for (uint16_t k = 1; k < Log.NewQsoNr; ++k) taken.push_back(Slot(k).CALL.str());
+  std::sort(calls.begin(), calls.end());
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(taken, calls);
+  EXPECT_EQ(ScoreTotals(Scoring).totalQsos, 2 * each);
+}
+
+}  // namespace
