@@ -308,9 +308,11 @@ Step FinishStep(Cycle&) {
     WriteEditedRecords(rebuilt);
   // After the QSO is stored: a failure to store the station must not cost it.
   LearnStation(line);
-  DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));
+  const uint16_t qsoCount = wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1);
   ++Log.CurrentQsoNr;
   if (Log.CurrentQsoNr > Log.NewQsoNr) Log.NewQsoNr = Log.CurrentQsoNr;
+  // Drawn once the QSO is in the log: a shared contest's figures count it from there.
+  DrawStatistics(qsoCount);
   Entry.EntryRow = static_cast<uint8_t>(Entry.EntryRow < LogPageRows - 1 ? Entry.EntryRow + 1
                                                                           : LogPageRows);
   // The line end on the last row scrolled the window: the row the entry line

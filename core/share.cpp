@@ -86,8 +86,10 @@ uint32_t LineChecksum(std::string_view bytes) {
   return h;
 }
 
-// "SEQUENCE CHECKSUM BODY": the body's line ends become tabs (a body holds no
-// other control byte); the checksum covers the sequence and the body.
+}  // namespace
+
+// The body's line ends become tabs (a body holds no other control byte); the
+// checksum covers the sequence and the body.
 std::string ReceivedLine(uint64_t sequence, const std::string& body) {
   std::string flat = body;
   std::replace(flat.begin(), flat.end(), '\n', '\t');
@@ -95,8 +97,6 @@ std::string ReceivedLine(uint64_t sequence, const std::string& body) {
   return head + " " + std::to_string(LineChecksum(head + " " + flat)) + " " + flat;
 }
 
-// A line of the .SHR back as its sequence and body; false for a damaged one
-// (a line a crash cut short).
 bool ParseReceivedLine(const std::string& line, uint64_t& sequence, std::string& body) {
   const size_t a = line.find(' ');
   if (a == std::string::npos) return false;
@@ -113,6 +113,8 @@ bool ParseReceivedLine(const std::string& line, uint64_t& sequence, std::string&
   body = std::move(flat);
   return true;
 }
+
+namespace {
 
 SharedQso OwnMessage(uint16_t k, uint32_t version) {
   SharedQso m;
@@ -380,8 +382,9 @@ std::string ShareStatusText() {
   if (!Run) return {};
   const ShareStatus s = Run->link.Status();
   std::string text = Run->follow ? "FOLLOW" : "SHARE " + Shared.station;
-  const size_t others = Run->stations.size() - (Run->stations.count(Shared.station) ? 1 : 0);
-  text += "  " + std::to_string(others) + (others == 1 ? " station" : " stations");
+  // Every station seen in the stream, this one included once its QSOs come back.
+  const size_t seen = Run->stations.size();
+  text += "  " + std::to_string(seen) + (seen == 1 ? " station" : " stations");
   text += s.connected ? "  online" : "  OFFLINE";
   text += "  last " + ContactClock(s.lastContactMs);
   if (!Run->follow) text += "  unacked " + std::to_string(s.unacknowledged);

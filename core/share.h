@@ -32,6 +32,10 @@ void ShareTick();
 // End the link without waiting for it.
 void StopSharing();
 
+// A line of the .SHR, and back: false for a damaged one (a line a crash cut short).
+std::string ReceivedLine(uint64_t sequence, const std::string& body);
+bool ParseReceivedLine(const std::string& line, uint64_t& sequence, std::string& body);
+
 // The status line's text.
 std::string ShareStatusText();
 // The link is connected, the server has acknowledged every message, and each

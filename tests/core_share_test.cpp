@@ -25,11 +25,13 @@
 
 #include "console/program_end.h"
 #include "core/program.h"
+#include "core/share.h"
 #include "model/state.h"
 #include "net/share_link.h"
 #include "net/shared_qso.h"
 #include "scoring/statistics.h"
 #include "tests/support/local_server.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -173,7 +175,7 @@ class ShareStationsTest : public TempDirTest {
     for (const std::string& s : stations) {
       const Result r = ResultOf(s);
       std::cout << "[ shared  ] " << what << ": " << s << " " << r.qsos << " QSOs, checksum "
-                << r.checksum << (r.settled ? "" : " (not settled)") << "\n";
+                << r.checksum << (r.settled ? "" : " (not settled)") << std::endl;
       EXPECT_TRUE(r.settled) << s << ": " << r.line;
       EXPECT_EQ(r.qsos, expect) << s << ": " << r.line;
       if (checksum.empty()) checksum = r.checksum;
@@ -215,18 +217,25 @@ TEST_F(ShareStationsTest, FaultsLoseNoQsoAndEndWithTheSameMergedLog) {
       {"server killed (SIGKILL) and started again",
        [](ShareStationsTest& t, pid_t&) {
          StopLocalServer(t.server, SIGKILL);
-         t.WaitStored("A", t.Stored("A") + 100);  // logged while the server is gone
+         const size_t before = t.Stored("A");
+         t.WaitStored("A", before + 100);  // logged while the server is gone
+         std::cout << "[ shared  ] server killed at A's QSO " << before << ", started again at "
+                   << t.Stored("A") << std::endl;
          t.StartServer();
        }},
       {"a station killed (SIGKILL) and started again",
        [](ShareStationsTest& t, pid_t& a) {
          t.Kill(a);
+         std::cout << "[ shared  ] A killed at its QSO " << t.Stored("A") << std::endl;
          a = t.Start("A", each, 2 * each, 300);
        }},
       {"the server hung (SIGSTOP) for a few hundred QSOs",
        [](ShareStationsTest& t, pid_t&) {
          ::kill(t.server, SIGSTOP);
-         t.WaitStored("A", t.Stored("A") + 200);
+         const size_t before = t.Stored("A");
+         t.WaitStored("A", before + 200);
+         std::cout << "[ shared  ] server stopped at A's QSO " << before << ", continued at "
+                   << t.Stored("A") << std::endl;
          ::kill(t.server, SIGCONT);
        }},
   };
@@ -326,6 +335,73 @@ TEST_F(ShareStationsTest, AFollowerKeepsTheWholeContestInItsOwnFiles) {
   std::sort(taken.begin(), taken.end());
   EXPECT_EQ(taken, calls);
   EXPECT_EQ(ScoreTotals(Scoring).totalQsos, 2 * each);
+}
+
+}  // namespace
+
+namespace {
+
+// A shared contest on the headless backend, its server unreachable: what the
+// .SHR holds of the other stations counts in the dupe check and the
+// statistics, and the status line tells how the sharing stands.
+class SharedContestScreenTest : public ProgramTest {
+ public:
+  int RunShared(const std::string& station) {
+    if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    Options = RunOptions{};
+    Options.contestArg = "TEST";
+    Options.scpSystemFile.clear();
+    Options.shareUrl = "nats://127.0.0.1:" + std::to_string(FreeLocalPort());
+    Options.station = station;
+    return RunProgram(keys, err);
+  }
+  static std::string Message(const std::string& station, uint32_t number, uint32_t version,
+                             const std::string& call, const std::string& nrr, int points,
+                             bool wiped = false) {
+    SharedQso q;
+    q.station = station;
+    q.number = number;
+    q.version = version;
+    q.wiped = wiped;
+    q.fields = {{"NR", QsoNumberText(number)}, {"DATE", "140626"}, {"UTC", "1100"},
+                {"BAND", "20 "}, {"CALL", call}, {"RS", "59"}, {"RR", "59"}, {"NRR", nrr},
+                {"DXCC", ""}, {"DIST", ""}, {"P", std::to_string(points)}};
+    return EncodeSharedQso(q);
+  }
+};
+
+TEST_F(SharedContestScreenTest, TheOtherStationsQsosCountInTheDupeCheckAndTheFigures) {
+  WriteParFile();
+  std::string shr;
+  const struct {
+    uint64_t sequence;
+    std::string body;
+  } stream[] = {
+      {1, Message("RUN1", 1, 1, "CT1ABC", "LX", 6)},
+      {2, Message("RUN1", 2, 1, "K1AA", "001", 3)},
+      {3, Message("RUN1", 2, 2, "K1AB", "001", 3)},          // an edit: the call is K1AB
+      {4, Message("RUN1", 2, 1, "K1AA", "001", 3)},          // the first version again, late
+      {5, Message("RUN3", 1, 1, "DL7ZZ", "002", 3)},
+      {6, Message("RUN3", 1, 2, "DL7ZZ", "002", 3, true)},  // wiped
+      {7, "no message"},
+  };
+  for (const auto& m : stream) shr += ReceivedLine(m.sequence, m.body) + "\r\n";
+  shr += "8 12345 STATION=RUN1\tNUMBER=9";  // cut short by a crash
+  WriteFile("TEST.SHR", shr);
+  PassStartUp();
+  TypeQso("DL1XX", "123");
+  keys.Type("CT1ABC").Pause(500).Press(Key::Enter);
+  EXPECT_EQ(RunShared("RUN2"), ScriptEndedStatus) << err.str();
+
+  // The dupe window lists RUN1's QSO on 20 m, marked with its station.
+  EXPECT_EQ(Row(22, 8, 44), "@RUN1  14.06.26 1100 CT1ABC 59 59LX 6");
+  EXPECT_EQ(Row(8, 15, 26), "CT1ABC \xDB\xDB\xDB\xDB\xDB");
+  // 20 m: DL1XX (3 points, DL), CT1ABC (6, CT and LX), K1AB (3, K); the
+  // wiped DL7ZZ and K1AB's first version count nowhere.
+  EXPECT_EQ(Row(10, 63, 79), "20    3   4    12");
+  EXPECT_EQ(Row(16, 63, 78), "#QSO           3");
+  // RUN1 and RUN3 seen; the QSO stored waits for the server.
+  EXPECT_EQ(Row(18, 3, 58), " SHARE RUN2  2 stations  OFFLINE  last --:--  unacked 1 ");
 }
 
 }  // namespace
