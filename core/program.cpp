@@ -106,7 +106,7 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
   } else if (option == "--share") {
     Options.shareUrl = value;
   } else if (option == "--station") {
-    Options.station = value;
+    Options.station = UpperCaseText(value);  // as the contest's name
   } else {
     Options.archiveDir = value;
   }

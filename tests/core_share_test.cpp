@@ -405,3 +405,38 @@ TEST_F(SharedContestScreenTest, TheOtherStationsQsosCountInTheDupeCheckAndTheFig
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShareOptionsTest, BadSharingOptionsEndWithStatusTwoAndAMessage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {{"--share", "nats://127.0.0.1:4222", "--station", "RUN-1", "T"}, ""},
+      {{"--share", "nats://127.0.0.1:4222", "--follow", "T"}, ""},
+      {{"--share", "nats://[::1]:4222", "--station", "mult_2", "T"}, ""},  // upper-cased
+      {{"--share", "nats://127.0.0.1:4222", "T"}, "--share needs --station NAME (or --follow)"},
+      {{"--share", "http://host:4222", "--station", "A", "T"}, "--share: the server must be given"},
+      {{"--share", "nats://user:pw@host:4222", "--station", "A", "T"}, "--share: the server's host"},
+      {{"--share", "nats://h:1", "--station", "run 1", "T"}, "--station: use 1 to 16 capital"},
+      {{"--share", "nats://h:1", "--station", "A\x1b[2J", "T"}, "--station: use 1 to 16 capital"},
+      {{"--share", "nats://h:1", "--station", "A", "--follow", "T"}, "--follow takes no --station"},
+      {{"--station", "A", "T"}, "--station needs --share"},
+      {{"--follow", "T"}, "--follow needs --share"},
+      {{"--share"}, "--share needs an argument"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    const int status = ParseCommandLine(c.args, out, err);
+    if (*c.message == '\0') {
+      EXPECT_EQ(status, -1) << c.args[1] << ": " << err.str();
+      continue;
+    }
+    EXPECT_EQ(status, 2) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << "a control byte reached stderr";
+  }
+}
+
+}  // namespace
