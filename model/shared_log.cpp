@@ -36,18 +36,27 @@ std::vector<MergedQso> MergedLog() {
   }
   for (const OtherQso& o : Shared.others)
     if (!o.wiped && IsLiveRecord(o.record)) out.push_back({o.station, o.number, &o.record});
-  // DATE is DDMMYY: year, month and day first for the order in time.
-  auto key = [](const MergedQso& m) {
-    const std::string_view d = m.record->DATE.view();
+  // DATE is DDMMYY: year, month and day first for the order in time. Each
+  // QSO's key is made once, not at every comparison.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const QsoRecord& q = *out[i].record;
+    const std::string_view d = q.DATE.view();
     std::string when = d.size() == 6 ? std::string(d.substr(4, 2)) + std::string(d.substr(2, 2)) +
                                            std::string(d.substr(0, 2))
                                      : std::string(d);
-    return std::make_tuple(when + std::string(m.record->UTC.view()), std::string_view(m.station),
-                           m.number);
-  };
-  std::stable_sort(out.begin(), out.end(),
-                   [&key](const MergedQso& a, const MergedQso& b) { return key(a) < key(b); });
-  return out;
+    keys.emplace_back(when + std::string(q.UTC.view()), i);
+  }
+  std::sort(keys.begin(), keys.end(), [&out](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    const MergedQso &x = out[a.second], &y = out[b.second];
+    return std::tie(x.station, x.number) < std::tie(y.station, y.number);
+  });
+  std::vector<MergedQso> sorted;
+  sorted.reserve(out.size());
+  for (const auto& k : keys) sorted.push_back(out[k.second]);
+  return sorted;
 }
 
 uint32_t MergedLogChecksum() {
