@@ -1,5 +1,6 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/state.h"
@@ -27,4 +28,5 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetMessageKeys();
 }

@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/clock.h"
 #include "model/colours.h"
@@ -187,6 +188,7 @@ void StartUp() {
   RunCallFieldCommand("HELP", handled);
   CheckDupe("", "");
   ShowLoadProblems();
+  LoadMessages();
   SetClockDialog();
   InstallTickHandler(ProgramTick);
 }

@@ -90,6 +90,8 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
+  std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none
 };
 extern RunOptions Options;
 
