@@ -125,7 +125,8 @@ std::string StatusText(bool& alarm) {
                           Keyer.set.at(Keyer.sendingKey ? Keyer.sendingKey : 1, Keyer.sendingMode).label;
   if (Sending())
     return (Keyer.sendingMode == MessageMode::Cw ? "CW " + key + " " + std::to_string(Keyer.wpm) + "WPM"
-                                                 : "TX " + key) + (Keyer.autoCq ? " AUTO" : "");
+                                                 : (RigPttRefused() ? "VOX " : "TX ") + key) +
+           (Keyer.autoCq ? " AUTO" : "");
   if (Keyer.autoCq) return "AUTO-CQ F1";
   return {};
 }

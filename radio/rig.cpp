@@ -125,6 +125,7 @@ struct Keying {
   std::atomic<int> wantedPtt{PttNone};   // PttOn, PttOff, or PttNone when served
   std::atomic<bool> keyed{false};        // the radio was last told PTT on
   std::atomic<bool> releaseFailed{false};
+  std::atomic<bool> pttRefused{false};  // the radio has no PTT by command
   std::atomic<bool> modeCw{false};
   std::atomic<int> wantedWpm{0};
   std::atomic<bool> stopMorse{false};
@@ -181,8 +182,12 @@ void SetConf(const Hamlib& h, RIG* rig, const char* name, const std::string& val
 void ServeKeying(const Hamlib& h, RIG* rig) {
   const int ptt = Key.wantedPtt.exchange(PttNone);
   if (ptt == PttOn) {
-    if (h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_ON) == RIG_OK) Key.keyed.store(true);
-  } else if (ptt == PttOff) {
+    // A radio that said no is not keyed; one whose answer was lost may be.
+    const int r = h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_ON);
+    const bool refused = r == -RIG_ENAVAIL || r == -RIG_ENIMPL || r == -RIG_EINVAL || r == -RIG_ERJCTED;
+    Key.keyed.store(!refused);
+    Key.pttRefused.store(refused);
+  } else if (ptt == PttOff && Key.keyed.load()) {
     const bool released = h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK;
     Key.releaseFailed.store(!released);
     if (released) {
@@ -355,6 +360,7 @@ void StopRig() {
   Key.wantedPtt.store(PttNone);
   Key.keyed.store(false);
   Key.releaseFailed.store(false);
+  Key.pttRefused.store(false);
   Key.modeCw.store(false);
   Key.morsePending.store(false);
   Key.stopMorse.store(false);
@@ -446,6 +452,7 @@ void ReleaseRigPttFromSignal() {
 
 bool RigPttKeyed() { return Key.keyed.load(); }
 bool RigPttReleaseFailed() { return Key.releaseFailed.load(); }
+bool RigPttRefused() { return Key.pttRefused.load(); }
 bool RigModeIsCw() { return LastRigReading().status == RigStatus::Answering && Key.modeCw.load(); }
 
 bool RequestRigMorse(const std::string& text) {

@@ -48,6 +48,8 @@ void ReleaseRigPttFromSignal();
 bool RigPttKeyed();
 // The last release was refused or unanswered; it is tried again.
 bool RigPttReleaseFailed();
+// The radio refused the last PTT on (it has no PTT by command): VOX only.
+bool RigPttRefused();
 // The radio answers and is in CW (or CW reverse).
 bool RigModeIsCw();
 // CW through the radio's own keyer (rig_send_morse), stopping it, its speed.
