@@ -159,9 +159,16 @@ void Record() {
   const size_t chunk = static_cast<size_t>(f.rate / 10);
   const size_t maxBytes = static_cast<size_t>(f.rate) * MaxRecordSeconds * frameBytes;
   std::string buffer(chunk * frameBytes, '\0');
+  const Clock::time_point start = Clock::now();
+  size_t framesRead = 0;
   while (pcm != nullptr) {
     {
-      std::lock_guard<std::mutex> hold(V.lock);
+      // Timed by the clock as playback is: a device that gives samples
+      // faster than real time (a file) records as long as the operator talks.
+      const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                   static_cast<double>(framesRead) / f.rate));
+      std::unique_lock<std::mutex> hold(V.lock);
+      V.wake.wait_until(hold, due, [] { return !V.recordWanted || V.quit; });
       if (!V.recordWanted || V.quit) break;
     }
     snd_pcm_sframes_t r = snd_pcm_readi(pcm, buffer.data(), chunk);
@@ -170,6 +177,7 @@ void Record() {
       Problem("audio " + V.device + ": " + snd_strerror(static_cast<int>(r)));
       break;
     }
+    framesRead += static_cast<size_t>(r);
     const size_t bytes = static_cast<size_t>(r) * frameBytes;
     if (sound.samples.size() + bytes <= maxBytes) sound.samples.append(buffer, 0, bytes);
     int peak = 0;
@@ -312,6 +320,7 @@ WavSound FinishRecording() {
   std::unique_lock<std::mutex> hold(V.lock);
   if (!V.recordWanted) return WavSound{};
   V.recordWanted = false;
+  V.wake.notify_all();
   // The capture thread ends within one read of a tenth of a second.
   V.wake.wait(hold, [] { return V.recordDone; });
   V.recordDone = false;

@@ -225,7 +225,11 @@ TEST_F(RecordTest, EnterKeepsTheRecordingAndEscapeTheOldFile) {
     EXPECT_EQ(now.substr(0, 4), "RIFF");
     const std::string samples = now.substr(44);
     EXPECT_GT(samples.size(), 0u);
-    EXPECT_TRUE(samples == ReadFile("in.raw").substr(0, samples.size()));
+    // The first byte that differs, if any, and what the device had.
+    const std::string in = ReadFile("in.raw");
+    size_t same = 0;
+    while (same < samples.size() && same < in.size() && samples[same] == in[same]) ++same;
+    EXPECT_EQ(same, samples.size()) << "of " << in.size() << " bytes captured";
     EXPECT_EQ(now.substr(20, 16), old.substr(20, 16));  // the fmt chunk's fields
     // No temporary is left beside it, and the key plays the new sound.
     for (const auto& e : std::filesystem::directory_iterator("VOICE"))
