@@ -104,12 +104,16 @@ inline std::string AskRigctld(int port, const std::string& command) {
   return line;
 }
 
-// rigctld with hamlib's dummy radio (PTT by command) on a free port; 0 when
-// it would not start.
-inline int StartDummyRigctld(Daemon& daemon, const std::string& logFile) {
+// rigctld with hamlib's dummy radio (PTT by command) on a free port, with
+// more options (e.g. "-vvvvv" "-Z" for a timed trace); 0 when it would not
+// start.
+inline int StartDummyRigctld(Daemon& daemon, const std::string& logFile,
+                             const std::vector<std::string>& more = {}) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     const int port = FreeLocalPort(SOCK_STREAM);
-    daemon.Start({"rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(port)}, logFile);
+    std::vector<std::string> argv = {"rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", std::to_string(port)};
+    argv.insert(argv.end(), more.begin(), more.end());
+    daemon.Start(argv, logFile);
     if (Within(5, [&] { return !AskRigctld(port, "f").empty() || !daemon.Running(); }) && daemon.Running())
       return port;
     daemon.Stop();
