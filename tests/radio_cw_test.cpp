@@ -2,6 +2,8 @@
 // sent to a real cwdaemon that this test starts on a free localhost port.
 #include "radio/cw.h"
 
+#include "radio/rig.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,6 +135,36 @@ TEST_F(CwdaemonTest, ASecondMessageReplacesTheFirst) {
   const size_t abort = l.find("requested aborting of message");
   ASSERT_NE(abort, std::string::npos) << l;
   EXPECT_LT(abort, l.find("request: \"TU 73\"")) << l;
+}
+
+// Through the radio's own keyer: hamlib's dummy behind rigctld, whose trace
+// shows the speed and the text it was given.
+TEST(HamlibCwTest, TextAndSpeedGoThroughTheRadio) {
+  char pattern[] = "/tmp/pdlog-cw.XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const std::string trace = dir + "/rigctld.log";
+  Daemon rigctld;
+  const int port = StartDummyRigctld(rigctld, trace, {"-vvvvv"});
+  ASSERT_NE(port, 0) << "rigctld (Debian libhamlib-utils) did not start";
+  StartRig(RigSetting{2, "127.0.0.1:" + std::to_string(port), 0});
+  ASSERT_TRUE(Within(5, [] { return LastRigReading().status == RigStatus::Answering; }));
+  std::string problem;
+  ASSERT_TRUE(StartCw(CwSetting{CwKeyer::Hamlib, "", 0}, problem)) << problem;
+  ASSERT_TRUE(SendCw("cq test f1xyz", 28));
+  auto shows = [&](const std::string& text) {
+    return Within(5, [&] {
+      std::ifstream in(trace);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str().find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(shows("KEYSPD 28"));
+  EXPECT_TRUE(shows("CQ TEST F1XYZ'"));
+  StopCw();
+  StopRig();
+  rigctld.Stop();
+  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
