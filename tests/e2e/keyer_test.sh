@@ -30,31 +30,10 @@ out="$E2E_TMP/out.raw"
 printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\npcm.null { type null }\n' "$out" \
   >"$E2E_TMP/asound.conf"
 
-# ---- rigctld, started here and stopped by its pid ----
-rigctld_pid=""
-stop_rigctld() {
-  if [ -n "$rigctld_pid" ]; then
-    kill "$rigctld_pid" 2>/dev/null
-    wait "$rigctld_pid" 2>/dev/null
-    rigctld_pid=""
-  fi
-}
-trap 'stop_rigctld; e2e_cleanup' EXIT
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# ---- rigctld (PTT by command), started here and stopped by its pid ----
+e2e_start_rigctld -P RIG
+port=$E2E_RIGCTLD_PORT
 ptt() { rigctl -m 2 -r "127.0.0.1:$port" t 2>/dev/null; }
-radio_answers() { rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1; }
-port=""
-for _ in 1 2 3 4 5; do
-  try=$((20000 + RANDOM % 40000))
-  port_free "$try" || continue
-  rigctld -m 1 -P RIG -T 127.0.0.1 -t "$try" >"$E2E_TMP/rigctld.log" 2>&1 &
-  rigctld_pid=$!
-  port=$try
-  e2e_poll 5 radio_answers && break
-  stop_rigctld
-  port=""
-done
-[ -n "$port" ] || e2e_fail "rigctld did not start on a free port"
 _ptt_is() { [ "$(ptt)" = "$1" ]; }
 expect_ptt() { e2e_poll 5 _ptt_is "$1" || e2e_fail "$2: PTT is '$(ptt)', expected $1"; }
 
