@@ -1,6 +1,7 @@
 #include "radio/voice.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,11 +27,75 @@ constexpr int ChunksPerSecond = 100;
 // A recording longer than this is cut: a message is never ten minutes long.
 constexpr int MaxRecordSeconds = 600;
 
+// ALSA is loaded by the voice thread at its first message: a start of the
+// program does not wait for the library, and a run with no sound card
+// still logs.
+struct Alsa {
+  decltype(&snd_pcm_open) open;
+  decltype(&snd_pcm_set_params) set_params;
+  decltype(&snd_pcm_writei) writei;
+  decltype(&snd_pcm_readi) readi;
+  decltype(&snd_pcm_recover) recover;
+  decltype(&snd_pcm_drain) drain;
+  decltype(&snd_pcm_drop) drop;
+  decltype(&snd_pcm_close) close;
+  decltype(&snd_strerror) strerror;
+  decltype(&snd_lib_error_set_handler) set_error_handler;
+};
+
+struct LoadedAlsa {
+  Alsa calls{};
+  std::string problem;  // empty when loaded
+};
+
+// ALSA writes its complaints to stderr, which is the logging screen; the
+// problems reach the operator through TakeVoiceProblem instead.
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+template <class F>
+void Resolve(void* lib, const char* name, F& f, std::string& problem) {
+  f = reinterpret_cast<F>(::dlsym(lib, name));
+  if (f == nullptr && problem.empty()) problem = std::string(ALSA_SONAME) + " lacks " + name;
+}
+
+LoadedAlsa LoadAlsa() {
+  LoadedAlsa a;
+  // Never closed: ALSA keeps its configuration until the process ends.
+  void* lib = ::dlopen(ALSA_SONAME, RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    const char* why = ::dlerror();
+    a.problem = std::string("ALSA cannot be loaded: ") + (why ? why : ALSA_SONAME);
+    return a;
+  }
+  Alsa& c = a.calls;
+  Resolve(lib, "snd_pcm_open", c.open, a.problem);
+  Resolve(lib, "snd_pcm_set_params", c.set_params, a.problem);
+  Resolve(lib, "snd_pcm_writei", c.writei, a.problem);
+  Resolve(lib, "snd_pcm_readi", c.readi, a.problem);
+  Resolve(lib, "snd_pcm_recover", c.recover, a.problem);
+  Resolve(lib, "snd_pcm_drain", c.drain, a.problem);
+  Resolve(lib, "snd_pcm_drop", c.drop, a.problem);
+  Resolve(lib, "snd_pcm_close", c.close, a.problem);
+  Resolve(lib, "snd_strerror", c.strerror, a.problem);
+  Resolve(lib, "snd_lib_error_set_handler", c.set_error_handler, a.problem);
+  if (a.problem.empty()) c.set_error_handler(Silent);
+  return a;
+}
+
+// ALSA's calls, loaded at the first use; nullptr (with the reason) when it
+// cannot be loaded.
+const Alsa* TheAlsa(std::string& problem) {
+  static const LoadedAlsa loaded = LoadAlsa();
+  problem = loaded.problem;
+  return loaded.problem.empty() ? &loaded.calls : nullptr;
+}
+
 struct Voice {
   std::thread thread;
   std::mutex lock;
   std::condition_variable wake;
   std::string device;
+  bool enabled = false;  // StartVoice was called; the thread comes with the first work
   bool quit = false;
   uint64_t generation = 0;  // bumped by every play and stop
   SoundList job;
@@ -59,19 +124,19 @@ void ReleaseLocked() {
   V.keyed = false;
 }
 
-snd_pcm_t* OpenPcm(snd_pcm_stream_t stream, const WavFormat& f) {
+snd_pcm_t* OpenPcm(const Alsa& a, snd_pcm_stream_t stream, const WavFormat& f) {
   snd_pcm_t* pcm = nullptr;
-  int err = snd_pcm_open(&pcm, V.device.c_str(), stream, 0);
+  int err = a.open(&pcm, V.device.c_str(), stream, 0);
   if (err < 0) {
-    Problem("audio " + V.device + ": " + snd_strerror(err));
+    Problem("audio " + V.device + ": " + a.strerror(err));
     return nullptr;
   }
-  err = snd_pcm_set_params(pcm, f.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE,
+  err = a.set_params(pcm, f.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE,
                            SND_PCM_ACCESS_RW_INTERLEAVED, static_cast<unsigned>(f.channels),
                            static_cast<unsigned>(f.rate), 1, BufferMicros);
   if (err < 0) {
-    Problem("audio " + V.device + ": " + snd_strerror(err));
-    snd_pcm_close(pcm);
+    Problem("audio " + V.device + ": " + a.strerror(err));
+    a.close(pcm);
     return nullptr;
   }
   return pcm;
@@ -94,6 +159,13 @@ void KeyFor(uint64_t gen) {
 
 // Play one message; false when it was stopped or replaced.
 void Play(const SoundList& sounds, uint64_t gen) {
+  std::string problem;
+  const Alsa* alsa = TheAlsa(problem);
+  if (alsa == nullptr) {
+    Problem(problem);
+    return;
+  }
+  const Alsa& a = *alsa;
   snd_pcm_t* pcm = nullptr;
   WavFormat current;
   const Clock::time_point start = Clock::now();
@@ -104,10 +176,10 @@ void Play(const SoundList& sounds, uint64_t gen) {
     const WavFormat& f = sound->format;
     if (!(f == current) || pcm == nullptr) {
       if (pcm != nullptr) {
-        snd_pcm_drain(pcm);
-        snd_pcm_close(pcm);
+        a.drain(pcm);
+        a.close(pcm);
       }
-      pcm = OpenPcm(SND_PCM_STREAM_PLAYBACK, f);
+      pcm = OpenPcm(a, SND_PCM_STREAM_PLAYBACK, f);
       current = f;
       if (pcm == nullptr) break;
     }
@@ -121,10 +193,10 @@ void Play(const SoundList& sounds, uint64_t gen) {
                                    std::chrono::duration<double>(seconds)) - Lead;
       if (!(wanted = WaitWanted(due, gen))) break;
       const size_t n = std::min(chunk, totalFrames - done);
-      snd_pcm_sframes_t w = snd_pcm_writei(pcm, sound->samples.data() + done * frameBytes, n);
-      if (w < 0) w = snd_pcm_recover(pcm, static_cast<int>(w), 1);
+      snd_pcm_sframes_t w = a.writei(pcm, sound->samples.data() + done * frameBytes, n);
+      if (w < 0) w = a.recover(pcm, static_cast<int>(w), 1);
       if (w < 0) {
-        Problem("audio " + V.device + ": " + snd_strerror(static_cast<int>(w)));
+        Problem("audio " + V.device + ": " + a.strerror(static_cast<int>(w)));
         wanted = false;
         break;
       }
@@ -138,15 +210,18 @@ void Play(const SoundList& sounds, uint64_t gen) {
     const auto end = start + std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(seconds));
     if (wanted && WaitWanted(end, gen)) {
-      snd_pcm_drain(pcm);
+      a.drain(pcm);
     } else {
-      snd_pcm_drop(pcm);
+      a.drop(pcm);
     }
-    snd_pcm_close(pcm);
+    a.close(pcm);
   }
 }
 
 void Record() {
+  std::string problem;
+  const Alsa* alsa = TheAlsa(problem);
+  if (alsa == nullptr) Problem(problem);
   WavFormat f;
   {
     std::lock_guard<std::mutex> hold(V.lock);
@@ -154,7 +229,8 @@ void Record() {
   }
   WavSound sound;
   sound.format = f;
-  snd_pcm_t* pcm = OpenPcm(SND_PCM_STREAM_CAPTURE, f);
+  snd_pcm_t* pcm = alsa ? OpenPcm(*alsa, SND_PCM_STREAM_CAPTURE, f) : nullptr;
+  const Alsa& a = alsa ? *alsa : Alsa{};
   const size_t frameBytes = static_cast<size_t>(f.FrameBytes());
   const size_t chunk = static_cast<size_t>(f.rate / 10);
   const size_t maxBytes = static_cast<size_t>(f.rate) * MaxRecordSeconds * frameBytes;
@@ -171,10 +247,10 @@ void Record() {
       V.wake.wait_until(hold, due, [] { return !V.recordWanted || V.quit; });
       if (!V.recordWanted || V.quit) break;
     }
-    snd_pcm_sframes_t r = snd_pcm_readi(pcm, buffer.data(), chunk);
-    if (r < 0) r = snd_pcm_recover(pcm, static_cast<int>(r), 1);
+    snd_pcm_sframes_t r = a.readi(pcm, buffer.data(), chunk);
+    if (r < 0) r = a.recover(pcm, static_cast<int>(r), 1);
     if (r < 0) {
-      Problem("audio " + V.device + ": " + snd_strerror(static_cast<int>(r)));
+      Problem("audio " + V.device + ": " + a.strerror(static_cast<int>(r)));
       break;
     }
     framesRead += static_cast<size_t>(r);
@@ -190,8 +266,8 @@ void Record() {
     V.level.store(std::min(100, peak * 100 / 32767));
   }
   if (pcm != nullptr) {
-    snd_pcm_drop(pcm);
-    snd_pcm_close(pcm);
+    a.drop(pcm);
+    a.close(pcm);
   }
   std::lock_guard<std::mutex> hold(V.lock);
   V.recorded = std::move(sound);
@@ -227,22 +303,24 @@ void Work() {
   V.playing.store(false);
 }
 
-
-// ALSA writes its complaints to stderr, which is the logging screen; the
-// problems reach the operator through TakeVoiceProblem instead.
-void Silent(const char*, int, const char*, int, const char*, ...) {}
+// The thread, started at the first work of a run with the voice keyer.
+bool Running() {
+  if (!V.enabled) return false;
+  if (!V.thread.joinable()) V.thread = std::thread(Work);
+  return true;
+}
 
 }  // namespace
 
 void StartVoice(const std::string& device) {
   StopVoice();
-  snd_lib_error_set_handler(Silent);
   V.device = device.empty() ? "default" : device;
   V.quit = false;
-  V.thread = std::thread(Work);
+  V.enabled = true;
 }
 
 void StopVoice() {
+  V.enabled = false;
   if (V.thread.joinable()) {
     {
       std::lock_guard<std::mutex> hold(V.lock);
@@ -264,7 +342,7 @@ void StopVoice() {
 }
 
 void PlayVoice(SoundList sounds) {
-  if (!V.thread.joinable() || sounds.empty()) return;
+  if (!Running() || sounds.empty()) return;
   {
     std::lock_guard<std::mutex> hold(V.lock);
     ++V.generation;
@@ -297,7 +375,7 @@ std::string TakeVoiceProblem() {
 }
 
 bool StartRecording(WavFormat format) {
-  if (!V.thread.joinable()) return false;
+  if (!Running()) return false;
   StopVoicePlayback();
   {
     std::lock_guard<std::mutex> hold(V.lock);
