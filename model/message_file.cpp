@@ -149,11 +149,8 @@ MessageSet ParseMessageLines(const std::vector<std::string>& lines, std::string_
 }
 
 MessageSet LoadMessageFile(const std::string& path) {
-  if (!FileExists(path)) {
-    MessageSet set;
-    set.problems.push_back(path + " not found: F1-F10 send nothing");
-    return set;
-  }
+  // No file: a contest without message keys, nothing to report.
+  if (!FileExists(path)) return MessageSet{};
   try {
     return ParseMessageLines(ReadTextLines(path), path);
   } catch (const RuntimeFailure& failure) {

@@ -61,7 +61,7 @@ constexpr int MinCwWpm = 5, MaxCwWpm = 60;
 
 // The set the lines give; fileName names the file in the problems.
 MessageSet ParseMessageLines(const std::vector<std::string>& lines, std::string_view fileName);
-// The file read and parsed; a missing file gives an empty set and says so.
+// The file read and parsed; a missing file gives an empty set.
 MessageSet LoadMessageFile(const std::string& path);
 
 // The name of the per-character WAV that speaks c ('0'-'9', 'a'-'z', '/' as
