@@ -32,6 +32,7 @@ struct KeyerRun {
   int64_t cwEndMicros = 0;        // when the CW text is done, by its timing
   int64_t idleSinceMicros = -1;   // auto-CQ: when F1 last ended
   std::string shown = "\x01";     // the strip as last drawn
+  std::string pendingProblem;     // of the sound card, for the message line
 };
 KeyerRun Keyer;
 
@@ -75,6 +76,14 @@ SoundList VoiceOf(const Message& msg) {
 bool CwSending() { return Keyer.sendingMode == MessageMode::Cw && Now() < Keyer.cwEndMicros; }
 bool Sending() { return Keyer.sendingKey != 0 && (VoicePlaying() || CwSending()); }
 
+// A message line from inside a key or a tick: the editor's window, cursor
+// and colours are given back as they were.
+void ShowKeyerMessage(const std::string& text) {
+  const TextWindowState saved = SaveWindowState();
+  ShowMessageLine(19, text);
+  RestoreWindowState(saved);
+}
+
 void StopSending() {
   StopVoicePlayback();
   StopCwSending();
@@ -97,7 +106,7 @@ void Send(int key) {
     const std::string text = MessageText(key, mode);
     if (!SendCw(text, Keyer.wpm)) {
       RingBell();
-      ShowMessageLine(19, Keyer.cwProblem.empty() ? "NO CW KEYER: START WITH --cw" : Keyer.cwProblem);
+      ShowKeyerMessage(Keyer.cwProblem.empty() ? "NO CW KEYER: START WITH --cw" : Keyer.cwProblem);
       return;
     }
     Keyer.cwEndMicros = Now() + int64_t{CwMillis(text, Keyer.wpm)} * 1000;
@@ -240,7 +249,12 @@ bool MessageKey(const PcKey& key) {
 }
 
 void KeyerTick() {
-  if (const std::string problem = TakeVoiceProblem(); !problem.empty()) ShowMessageLine(19, problem);
+  if (std::string problem = TakeVoiceProblem(); !problem.empty()) Keyer.pendingProblem = std::move(problem);
+  // Not over a pop-up: shown once it closes.
+  if (!Keyer.pendingProblem.empty() && WindowStack.depth == 0) {
+    ShowKeyerMessage(Keyer.pendingProblem);
+    Keyer.pendingProblem.clear();
+  }
   if (Keyer.sendingKey != 0 && !Sending()) Keyer.sendingKey = 0;
   if (Keyer.autoCq && Keyer.sendingKey == 0) {
     if (Keyer.idleSinceMicros < 0) Keyer.idleSinceMicros = Now();

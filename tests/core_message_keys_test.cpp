@@ -179,6 +179,20 @@ TEST_F(MessageKeysTest, ABadFileNamesItsLinesAndTheOtherKeysWork) {
   }
 }
 
+TEST_F(MessageKeysTest, ADeviceThatFailsKeysNothingAndIsReported) {
+  const int port = StartRadio();
+  ASSERT_NE(port, 0);
+  Options.audioDevice = "nosuchdevice";
+  Load("F1 SSB CQ cq.wav\n");
+  ASSERT_TRUE(MessageKey(Extended(Key::F1)));
+  ASSERT_TRUE(PlayedOut());
+  EXPECT_EQ(Ptt(port), "0");
+  EXPECT_FALSE(RigPttKeyed());
+  KeyerTick();
+  // The device and ALSA's reason, on the message line.
+  EXPECT_EQ(Row(19, 14, 42), " AUDIO NOSUCHDEVICE: NO SUCH ");
+}
+
 TEST_F(MessageKeysTest, CwMessagesGetTheFieldsFilledIn) {
   Load("F1 CW CQ cq test {MYCALL} {MYCALL} test\nF2 CW EXCH {CALL} {RST} {EXCH}\n");
   Slot(12).CALL = "DL1ABC";
