@@ -193,6 +193,47 @@ TEST_F(MessageKeysTest, ADeviceThatFailsKeysNothingAndIsReported) {
   EXPECT_EQ(Row(19, 14, 42), " AUDIO NOSUCHDEVICE: NO SUCH ");
 }
 
+// The radio in CW: the keys send the CW messages, to cwdaemon.
+TEST_F(MessageKeysTest, InCwTheKeysSendTextToCwdaemonAndTwoKeysSetTheSpeed) {
+  const int port = StartRadio();
+  ASSERT_NE(port, 0);
+  Daemon cwdaemon;
+  const std::string trace = dir + "/cwdaemon.log";
+  const int cwPort = StartCwdaemon(cwdaemon, trace);
+  ASSERT_NE(cwPort, 0) << "cwdaemon (tools/install-deps.sh) did not start";
+  EXPECT_EQ(OperatingMode(), MessageMode::Ssb);
+  ASSERT_EQ(AskRigctld(port, "M CW 500"), "RPRT 0");
+  ASSERT_TRUE(Within(5, [] { return OperatingMode() == MessageMode::Cw; }));
+  Options.cwKeyer = "cwdaemon:127.0.0.1:" + std::to_string(cwPort);
+  Load("CWSPEED 30\nF1 SSB CQ cq.wav\nF1 CW CQ cq test {MYCALL}\nF2 CW EXCH {CALL} 5NN {EXCH}\n");
+  Slot(12).CALL = "DL1ABC";
+  auto shows = [&](const std::string& text) {
+    return Within(5, [&] { return ReadFile(trace).find(text) != std::string::npos; });
+  };
+  struct Case {
+    PcKey key;
+    const char* traced;
+  };
+  const Case cases[] = {
+      {Extended(Key::F1), "request: \"CQ TEST F1XYZ\""},
+      {Extended(Key::AltU), "requested morse speed [wpm]: \"32\""},
+      {Extended(Key::AltD), "requested morse speed [wpm]: \"30\""},
+      {Extended(Key::AltD), "requested morse speed [wpm]: \"28\""},
+      {Extended(Key::F2), "request: \"DL1ABC 5NN 12\""},
+      {Ordinary(Key::Escape), "requested aborting of message"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = ReadFile(trace).size();
+    ASSERT_TRUE(MessageKey(c.key)) << c.traced;
+    EXPECT_TRUE(Within(5, [&] { return ReadFile(trace).find(c.traced, before) != std::string::npos; }))
+        << c.traced << "\n" << ReadFile(trace).substr(before);
+  }
+  EXPECT_TRUE(shows("requested morse speed [wpm]: \"30\""));
+  // No sound and no PTT: CW keys through its own keyer.
+  EXPECT_FALSE(VoicePlaying());
+  EXPECT_EQ(Ptt(port), "0");
+}
+
 TEST_F(MessageKeysTest, CwMessagesGetTheFieldsFilledIn) {
   Load("F1 CW CQ cq test {MYCALL} {MYCALL} test\nF2 CW EXCH {CALL} {RST} {EXCH}\n");
   Slot(12).CALL = "DL1ABC";

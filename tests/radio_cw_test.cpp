@@ -66,16 +66,7 @@ class CwdaemonTest : public ::testing::Test {
     char pattern[] = "/tmp/pdlog-cw.XXXXXX";
     dir = ::mkdtemp(pattern);
     log = dir + "/cwdaemon.log";
-    for (int attempt = 0; attempt < 5 && port == 0; ++attempt) {
-      const int p = FreeLocalPort(SOCK_DGRAM);
-      // No keying device, no sound: cwdaemon still logs what it would key.
-      daemon.Start({"stdbuf", "-oL", "cwdaemon", "-n", "-d", "null", "-x", "n", "-p", std::to_string(p), "-iii"}, log);
-      if (Within(5, [&] { return Log().find("starting generator") != std::string::npos || !daemon.Running(); }) &&
-          daemon.Running())
-        port = p;
-      else
-        daemon.Stop();
-    }
+    port = StartCwdaemon(daemon, log);
     ASSERT_NE(port, 0) << "cwdaemon (tools/install-deps.sh) did not start:\n" << Log();
   }
   void TearDown() override {

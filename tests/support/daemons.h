@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -116,6 +118,29 @@ inline int StartDummyRigctld(Daemon& daemon, const std::string& logFile,
     daemon.Start(argv, logFile);
     if (Within(5, [&] { return !AskRigctld(port, "f").empty() || !daemon.Running(); }) && daemon.Running())
       return port;
+    daemon.Stop();
+  }
+  return 0;
+}
+
+// cwdaemon with no keying device and no sound on a free UDP port, its trace
+// (what it is asked, what it would key) line by line in logFile; 0 when it
+// would not start.
+inline int StartCwdaemon(Daemon& daemon, const std::string& logFile) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int port = FreeLocalPort(SOCK_DGRAM);
+    daemon.Start({"stdbuf", "-oL", "cwdaemon", "-n", "-d", "null", "-x", "n", "-p", std::to_string(port), "-iii"},
+                 logFile);
+    auto started = [&] {
+      FILE* f = std::fopen(logFile.c_str(), "r");
+      if (f == nullptr) return false;
+      char line[512];
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, f)) found = std::strstr(line, "starting generator") != nullptr;
+      std::fclose(f);
+      return found || !daemon.Running();
+    };
+    if (Within(5, started) && daemon.Running()) return port;
     daemon.Stop();
   }
   return 0;
