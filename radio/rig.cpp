@@ -220,7 +220,12 @@ void ReleaseBeforeClose(const Hamlib& h, RIG* rig) {
   Key.wantedPtt.store(PttNone);
   const bool released = h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK;
   Key.releaseFailed.store(!released);
-  if (released) Key.keyed.store(false);
+  if (released) {
+    Key.keyed.store(false);
+  } else {
+    // Asked again once the radio answers.
+    Key.wantedPtt.store(PttOff);
+  }
 }
 
 void ReadMode(const Hamlib& h, RIG* rig) {

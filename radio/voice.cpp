@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned BufferMicros = 100000;
 constexpr auto Lead = std::chrono::milliseconds(60);
 constexpr int ChunksPerSecond = 100;
+// The longest the thread waits for the device at a time.
+constexpr int DeviceWaitMs = 10;
+// How long the program's end and the end of a recording wait for the thread.
+constexpr auto ThreadEndWait = std::chrono::milliseconds(300);
 // A recording longer than this is cut: a message is never ten minutes long.
 constexpr int MaxRecordSeconds = 600;
 
@@ -41,6 +46,8 @@ struct Alsa {
   decltype(&snd_pcm_close) close;
   decltype(&snd_strerror) strerror;
   decltype(&snd_lib_error_set_handler) set_error_handler;
+  decltype(&snd_pcm_wait) wait;
+  decltype(&snd_pcm_delay) delay;
 };
 
 struct LoadedAlsa {
@@ -78,6 +85,8 @@ LoadedAlsa LoadAlsa() {
   Resolve(lib, "snd_pcm_close", c.close, a.problem);
   Resolve(lib, "snd_strerror", c.strerror, a.problem);
   Resolve(lib, "snd_lib_error_set_handler", c.set_error_handler, a.problem);
+  Resolve(lib, "snd_pcm_wait", c.wait, a.problem);
+  Resolve(lib, "snd_pcm_delay", c.delay, a.problem);
   if (a.problem.empty()) c.set_error_handler(Silent);
   return a;
 }
@@ -97,6 +106,7 @@ struct Voice {
   std::string device;
   bool enabled = false;  // StartVoice was called; the thread comes with the first work
   bool quit = false;
+  bool finished = false;  // the thread has left its loop
   uint64_t generation = 0;  // bumped by every play and stop
   SoundList job;
   bool jobPending = false;
@@ -126,7 +136,9 @@ void ReleaseLocked() {
 
 snd_pcm_t* OpenPcm(const Alsa& a, snd_pcm_stream_t stream, const WavFormat& f) {
   snd_pcm_t* pcm = nullptr;
-  int err = a.open(&pcm, V.device.c_str(), stream, 0);
+  // Never blocking: a sound card that stalls (a USB hiccup) holds the thread
+  // for one short wait at a time, never for good.
+  int err = a.open(&pcm, V.device.c_str(), stream, SND_PCM_NONBLOCK);
   if (err < 0) {
     Problem("audio " + V.device + ": " + a.strerror(err));
     return nullptr;
@@ -157,6 +169,17 @@ void KeyFor(uint64_t gen) {
   V.keyed = RequestRigPtt(true);
 }
 
+// Wait while the device still holds sound of the message of gen (its delay),
+// for at most a second: a device that stalls ends the message anyway.
+void PlayOut(const Alsa& a, snd_pcm_t* pcm, uint64_t gen) {
+  const auto limit = Clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    snd_pcm_sframes_t frames = 0;
+    if (a.delay(pcm, &frames) < 0 || frames <= 0 || Clock::now() > limit) return;
+    if (!WaitWanted(Clock::now() + std::chrono::milliseconds(DeviceWaitMs), gen)) return;
+  }
+}
+
 // Play one message; false when it was stopped or replaced.
 void Play(const SoundList& sounds, uint64_t gen) {
   std::string problem;
@@ -176,7 +199,7 @@ void Play(const SoundList& sounds, uint64_t gen) {
     const WavFormat& f = sound->format;
     if (!(f == current) || pcm == nullptr) {
       if (pcm != nullptr) {
-        a.drain(pcm);
+        PlayOut(a, pcm, gen);
         a.close(pcm);
       }
       pcm = OpenPcm(a, SND_PCM_STREAM_PLAYBACK, f);
@@ -194,6 +217,10 @@ void Play(const SoundList& sounds, uint64_t gen) {
       if (!(wanted = WaitWanted(due, gen))) break;
       const size_t n = std::min(chunk, totalFrames - done);
       snd_pcm_sframes_t w = a.writei(pcm, sound->samples.data() + done * frameBytes, n);
+      if (w == -EAGAIN) {
+        a.wait(pcm, DeviceWaitMs);
+        continue;
+      }
       if (w < 0) w = a.recover(pcm, static_cast<int>(w), 1);
       if (w < 0) {
         Problem("audio " + V.device + ": " + a.strerror(static_cast<int>(w)));
@@ -209,11 +236,8 @@ void Play(const SoundList& sounds, uint64_t gen) {
     // says when), unless it was stopped.
     const auto end = start + std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(seconds));
-    if (wanted && WaitWanted(end, gen)) {
-      a.drain(pcm);
-    } else {
-      a.drop(pcm);
-    }
+    if (wanted && WaitWanted(end, gen)) PlayOut(a, pcm, gen);
+    a.drop(pcm);
     a.close(pcm);
   }
 }
@@ -232,7 +256,7 @@ void Record() {
   snd_pcm_t* pcm = alsa ? OpenPcm(*alsa, SND_PCM_STREAM_CAPTURE, f) : nullptr;
   const Alsa& a = alsa ? *alsa : Alsa{};
   const size_t frameBytes = static_cast<size_t>(f.FrameBytes());
-  const size_t chunk = static_cast<size_t>(f.rate / 10);
+  const size_t chunk = static_cast<size_t>(f.rate / ChunksPerSecond);
   const size_t maxBytes = static_cast<size_t>(f.rate) * MaxRecordSeconds * frameBytes;
   std::string buffer(chunk * frameBytes, '\0');
   const Clock::time_point start = Clock::now();
@@ -248,6 +272,10 @@ void Record() {
       if (!V.recordWanted || V.quit) break;
     }
     snd_pcm_sframes_t r = a.readi(pcm, buffer.data(), chunk);
+    if (r == -EAGAIN) {
+      a.wait(pcm, DeviceWaitMs);
+      continue;
+    }
     if (r < 0) r = a.recover(pcm, static_cast<int>(r), 1);
     if (r < 0) {
       Problem("audio " + V.device + ": " + a.strerror(static_cast<int>(r)));
@@ -301,6 +329,8 @@ void Work() {
   }
   ReleaseLocked();
   V.playing.store(false);
+  V.finished = true;
+  V.wake.notify_all();
 }
 
 // The thread, started at the first work of a run with the voice keyer.
@@ -329,7 +359,15 @@ void StopVoice() {
       ReleaseLocked();
     }
     V.wake.notify_all();
-    V.thread.join();
+    // The thread makes only short waits on the device; one that still does
+    // not end is left behind rather than hold the end of the program.
+    std::unique_lock<std::mutex> hold(V.lock);
+    if (V.wake.wait_for(hold, ThreadEndWait, [] { return V.finished; })) {
+      hold.unlock();
+      V.thread.join();
+    } else {
+      V.thread.detach();
+    }
   }
   std::lock_guard<std::mutex> hold(V.lock);
   V.job.clear();
@@ -339,6 +377,7 @@ void StopVoice() {
   V.recording.store(false);
   V.playing.store(false);
   V.problem.clear();
+  V.finished = false;
 }
 
 void PlayVoice(SoundList sounds) {
@@ -399,8 +438,12 @@ WavSound FinishRecording() {
   if (!V.recordWanted) return WavSound{};
   V.recordWanted = false;
   V.wake.notify_all();
-  // The capture thread ends within one read of a tenth of a second.
-  V.wake.wait(hold, [] { return V.recordDone; });
+  // The capture thread ends within one short read; a device that holds it
+  // longer gives no recording.
+  if (!V.wake.wait_for(hold, ThreadEndWait, [] { return V.recordDone; })) {
+    V.problem = "audio " + V.device + ": the capture device does not answer";
+    return WavSound{};
+  }
   V.recordDone = false;
   WavSound sound = std::move(V.recorded);
   V.recorded = WavSound{};
