@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "console/headless.h"
@@ -88,23 +90,56 @@ double NowSecondsOfDay() {
   return std::fmod(std::chrono::duration<double>(now).count(), 86400.0);
 }
 
-// When the dummy last took PTT off, from the trace lines after offset.
+// When the dummy last took PTT off, from the whole trace lines after offset
+// (rigctld may be writing the last one); offset moves past them.
 double LastPttOff(const std::string& log, std::streamoff& offset) {
-  std::ifstream in(log);
+  std::ifstream in(log, std::ios::binary);
   in.seekg(offset);
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t whole = rest.rfind('\n');
+  if (whole == std::string::npos) return -1;
+  offset += static_cast<std::streamoff>(whole + 1);
+  std::istringstream lines(rest.substr(0, whole + 1));
   std::string line;
   double at = -1;
   bool off = false;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     if (line.find("rigctl_set_ptt: ptt=0") != std::string::npos) off = true;
     if (off && line.find("dummy_set_ptt entered") != std::string::npos) {
       at = TraceSeconds(line);
       off = false;
     }
   }
-  in.clear();
-  offset = in.tellg();
   return at;
+}
+
+// One try: F1, a moment of sound, Escape. The seconds from the key to the
+// dummy's PTT off, and to rigctld's answer; a negative first figure when the
+// trace's stamp was taken across a second boundary (its second and its
+// microseconds come apart there), false when a step failed.
+bool Try(Station& station, std::streamoff& offset, double& off, double& answered, std::string& why) {
+  MessageKey(Extended(Key::F1));
+  if (!Within(5, [&] { return AskRigctld(station.port, "t") == "1"; })) {
+    why = "no PTT for F1";
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const double keySeconds = NowSecondsOfDay();
+  const auto key = std::chrono::steady_clock::now();
+  MessageKey(Ordinary(Key::Escape));
+  if (!Within(5, [&] { return AskRigctld(station.port, "t") == "0"; })) {
+    why = "PTT stayed on after Escape";
+    return false;
+  }
+  answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - key).count();
+  double at = -1;
+  Within(2, [&] { return (at = LastPttOff(station.dir + "/rigctld.log", offset)) >= 0; });
+  if (at < 0) {
+    why = "no PTT off in rigctld's trace";
+    return false;
+  }
+  off = at - keySeconds;
+  return true;
 }
 
 void BM_EscapeToPttOff(benchmark::State& state) {
@@ -115,27 +150,16 @@ void BM_EscapeToPttOff(benchmark::State& state) {
   }
   static std::streamoff offset = 0;
   for (auto _ : state) {
-    MessageKey(Extended(Key::F1));
-    if (!Within(5, [] { return AskRigctld(station.port, "t") == "1"; })) {
-      state.SkipWithError("no PTT for F1");
-      return;
+    double off = -1, answered = 0;
+    std::string why;
+    // A try whose stamp straddled a second is taken again.
+    for (int attempt = 0; attempt < 3 && off < 0; ++attempt) {
+      if (!Try(station, offset, off, answered, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+      }
     }
-    // A moment of sound first, as an operator hears the start of the CQ.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const double keySeconds = NowSecondsOfDay();
-    const auto key = std::chrono::steady_clock::now();
-    MessageKey(Ordinary(Key::Escape));
-    if (!Within(5, [] { return AskRigctld(station.port, "t") == "0"; })) {
-      state.SkipWithError("PTT stayed on after Escape");
-      return;
-    }
-    const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - key).count();
-    const double off = LastPttOff(station.dir + "/rigctld.log", offset);
-    if (off < 0) {
-      state.SkipWithError("no PTT off in rigctld's trace");
-      return;
-    }
-    state.SetIterationTime(off - keySeconds);
+    state.SetIterationTime(off);
     state.counters["answered_ms"] = answered * 1000;
   }
 }
