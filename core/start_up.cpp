@@ -75,6 +75,8 @@ void AskContestName() {
 // The station database, the log slots and the prefix table; the run ends
 // when the prefix table is missing.
 void LoadReferenceData() {
+  // First, so that the reading runs beside everything else up to the first screen.
+  if (Options.scpInBackground) StartMasterScpLoad(Options.scpFile, Options.scpSystemFile);
   AllocateStationDb();
   StationDb.StationDbCount = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
@@ -90,12 +92,12 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
-  // Read first, so that the prefix table's screen can tell what it found.
-  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  // Before the prefix table, so that its screen can tell what it found.
+  if (!Options.scpInBackground) {
+    LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    IndexMasterScp();
+  }
   LoadPrefixTable();
-  // After the load screen's key rather than before the first screen: the
-  // operator does not wait for it either way.
-  IndexMasterScp();
 }
 
 // The contest's name from the command line or the prompt, and its files.

@@ -37,11 +37,9 @@ struct MasterScpState {
   std::string calls;            // every call, upper-cased, back to back
   std::vector<uint32_t> start;  // call i is calls[start[i] .. start[i + 1]); one more than calls
   uint32_t damagedLines = 0;    // lines skipped as no call
-  // Posting lists of the texts of 2 and 3 characters, by their code, and
-  // the list of every call for a text of one.
+  // Posting lists of the texts of 2 and 3 characters, by their code.
   PostingLists pairs;
   PostingLists triples;
-  std::vector<uint32_t> everyCall;
   bool indexed = false;  // the lists above are built at the first search
   ScpSource source = ScpSource::NotLoaded;
   std::string path;     // the file read (or tried)
@@ -65,6 +63,17 @@ void IndexMasterScp();
 // MASTER.SCP in the contest directory and then at systemFile, "off" to read
 // none, or the file to read. A file that cannot be read leaves the list empty.
 void LoadMasterScp(const std::string& option, const std::string& systemFile);
+// The same, read, parsed and indexed in a thread of its own, so that the
+// first screen does not wait for it: until it is done the list is empty and
+// the load line says it is being read; the first query after it is done takes
+// the list over (only the main thread ever touches MasterScp).
+void StartMasterScpLoad(const std::string& option, const std::string& systemFile);
+// True while a StartMasterScpLoad has not been taken over yet.
+bool MasterScpLoading();
+// Take a finished load over; true when it was taken over now.
+bool TakeMasterScpLoad();
+// Wait until the load is done and take it over (tests, benchmarks).
+void WaitForMasterScpLoad();
 
 // The line the prefix table's load screen shows about the list.
 std::string MasterScpLoadLine();
@@ -72,24 +81,34 @@ std::string MasterScpLoadLine();
 uint32_t MasterScpCount();
 std::string_view MasterScpCall(uint32_t i);
 
-// The calls to look at for text: a posting list, and whether each of its calls
-// must still be checked for the whole text. Empty for an empty text and for
-// one holding a character no call has.
+// The calls to look at for text: a posting list, or for a text of one
+// character every call (0 .. all - 1), and whether each of them must still be
+// checked for the whole text. Empty for an empty text and for one holding a
+// character no call has.
 struct ScpCandidates {
   const uint32_t* begin = nullptr;
   const uint32_t* end = nullptr;
+  uint32_t all = 0;
   bool check = false;
 };
 ScpCandidates MasterScpCandidates(std::string_view text);
 
-// Visit, in file order, the calls that contain text (an empty text occurs
-// nowhere); visit(call) returns false to stop.
+// Visit, in file order, the numbers of the calls that contain text (an empty
+// text occurs nowhere); visit(i) returns false to stop.
+template <class Visit>
+void ForEachMasterScpMatchNr(std::string_view text, Visit&& visit) {
+  const ScpCandidates c = MasterScpCandidates(text);
+  auto take = [&](uint32_t i) {
+    return (c.check && MasterScpCall(i).find(text) == std::string_view::npos) || visit(i);
+  };
+  for (uint32_t i = 0; i < c.all; ++i)
+    if (!take(i)) return;
+  for (const uint32_t* p = c.begin; p != c.end; ++p)
+    if (!take(*p)) return;
+}
+
+// The same, visiting the calls themselves.
 template <class Visit>
 void ForEachMasterScpMatch(std::string_view text, Visit&& visit) {
-  const ScpCandidates c = MasterScpCandidates(text);
-  for (const uint32_t* p = c.begin; p != c.end; ++p) {
-    const std::string_view call = MasterScpCall(*p);
-    if (c.check && call.find(text) == std::string_view::npos) continue;
-    if (!visit(call)) return;
-  }
+  ForEachMasterScpMatchNr(text, [&](uint32_t i) { return visit(MasterScpCall(i)); });
 }

@@ -106,7 +106,9 @@ void LoadPrefixTable() {
     WriteLine();
   }
   // The super check partial's list, read just before, has its line here too.
-  if (const std::string scp = MasterScpLoadLine(); !scp.empty()) {
+  const int scpRow = WhereY();
+  const std::string scp = MasterScpLoadLine();
+  if (!scp.empty()) {
     WriteText(scp);
     WriteLine();
   }
@@ -114,6 +116,19 @@ void LoadPrefixTable() {
   WriteNumber(static_cast<long long>(PrefixTable.entries.size()));
   WriteText(" prefixes installed.           ...any key...");
   WriteLine();
+  // A list still being read gets its count on its line as soon as it is
+  // read, unless a key comes first.
+  if (MasterScpLoading()) {
+    while (!TakeMasterScpLoad())
+      if (WaitMillisecondsOrKey(10)) break;
+    if (!MasterScpLoading()) {
+      const int x = WhereX(), y = WhereY();
+      GotoXY(1, scpRow);
+      ClearToEndOfLine();
+      WriteText(MasterScpLoadLine());
+      GotoXY(x, y);
+    }
+  }
   GetKey();
   FlushKeyboard();
 }
