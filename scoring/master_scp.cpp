@@ -52,30 +52,28 @@ uint32_t CountOf(const MasterScpState& s) {
 }
 
 // The pairs and triples of each call, each once per call: counted first, then
-// placed, so that each posting list is one ascending run of one array. A
-// piece seen twice in one call is found among the call's earlier pieces (a
-// call has at most 13), so no table of the last call per piece is needed.
+// placed, so that each posting list is one ascending run of one array.
 void BuildPostingLists(MasterScpState& s) {
   const uint32_t callCount = CountOf(s);
   PostingLists& pairs = s.pairs;
   PostingLists& triples = s.triples;
+  // The last call each piece was taken for; freed when the lists are built.
+  std::vector<uint32_t> lastPair(PairCount, UINT32_MAX), lastTriple(TripleCount, UINT32_MAX);
   pairs.first.assign(PairCount + 1, 0);
   triples.first.assign(TripleCount + 1, 0);
   auto forEachPiece = [&](auto&& usePair, auto&& useTriple) {
-    uint32_t seenPairs[MaxScpCallLength], seenTriples[MaxScpCallLength];
     for (uint32_t i = 0; i < callCount; ++i) {
       const std::string_view call = CallOf(s, i);
-      size_t pairCount = 0, tripleCount = 0;
       for (size_t at = 0; at + 1 < call.size(); ++at) {
         const uint32_t pair = Code(call[at]) * Alphabet + Code(call[at + 1]);
-        if (std::find(seenPairs, seenPairs + pairCount, pair) == seenPairs + pairCount) {
-          seenPairs[pairCount++] = pair;
+        if (lastPair[pair] != i) {  // the same piece twice in one call counts once
+          lastPair[pair] = i;
           usePair(pair, i);
         }
         if (at + 2 >= call.size()) continue;
         const uint32_t triple = pair * Alphabet + Code(call[at + 2]);
-        if (std::find(seenTriples, seenTriples + tripleCount, triple) == seenTriples + tripleCount) {
-          seenTriples[tripleCount++] = triple;
+        if (lastTriple[triple] != i) {
+          lastTriple[triple] = i;
           useTriple(triple, i);
         }
       }
@@ -90,6 +88,8 @@ void BuildPostingLists(MasterScpState& s) {
   }
   // Placing moves first[g] on to where list g + 1 begins; one shift back
   // restores it, instead of a second array of cursors.
+  std::fill(lastPair.begin(), lastPair.end(), UINT32_MAX);
+  std::fill(lastTriple.begin(), lastTriple.end(), UINT32_MAX);
   forEachPiece([&](uint32_t g, uint32_t i) { pairs.items[pairs.first[g]++] = i; },
                [&](uint32_t g, uint32_t i) { triples.items[triples.first[g]++] = i; });
   for (PostingLists* lists : {&pairs, &triples}) {
