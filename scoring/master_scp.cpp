@@ -67,31 +67,42 @@ void BuildPostingLists(MasterScpState& s) {
       for (size_t at = 0; at + 1 < call.size(); ++at) {
         const uint32_t pair = Code(call[at]) * Alphabet + Code(call[at + 1]);
         if (lastPair[pair] != i) {  // the same piece twice in one call counts once
+          usePair(pair, i, lastPair[pair]);
           lastPair[pair] = i;
-          usePair(pair, i);
         }
         if (at + 2 >= call.size()) continue;
         const uint32_t triple = pair * Alphabet + Code(call[at + 2]);
         if (lastTriple[triple] != i) {
+          useTriple(triple, i, lastTriple[triple]);
           lastTriple[triple] = i;
-          useTriple(triple, i);
         }
       }
     }
   };
-  // first[g + 1] counts list g; summed, first[g] is where list g begins.
-  forEachPiece([&](uint32_t g, uint32_t) { ++pairs.first[g + 1]; },
-               [&](uint32_t g, uint32_t) { ++triples.first[g + 1]; });
+  // The gap from the call before in the same list: the last-call tables
+  // hold that call while each piece is met.
+  auto gapSize = [](uint32_t gap) { return gap < (1u << 7) ? 1u : gap < (1u << 14) ? 2u : gap < (1u << 21) ? 3u : 5u; };
+  auto put = [](PostingLists& lists, uint32_t g, uint32_t gap) {
+    uint32_t& at = lists.first[g];
+    while (gap >= 0x80) {
+      lists.bytes[at++] = static_cast<uint8_t>(gap | 0x80);
+      gap >>= 7;
+    }
+    lists.bytes[at++] = static_cast<uint8_t>(gap);
+  };
+  // first[g + 1] counts the bytes of list g; summed, first[g] is where it begins.
+  forEachPiece([&](uint32_t g, uint32_t i, uint32_t before) { pairs.first[g + 1] += gapSize(i - before); },
+               [&](uint32_t g, uint32_t i, uint32_t before) { triples.first[g + 1] += gapSize(i - before); });
   for (PostingLists* lists : {&pairs, &triples}) {
     for (size_t g = 1; g < lists->first.size(); ++g) lists->first[g] += lists->first[g - 1];
-    lists->items.resize(lists->first.back());
+    lists->bytes.resize(lists->first.back());
   }
   // Placing moves first[g] on to where list g + 1 begins; one shift back
   // restores it, instead of a second array of cursors.
   std::fill(lastPair.begin(), lastPair.end(), UINT32_MAX);
   std::fill(lastTriple.begin(), lastTriple.end(), UINT32_MAX);
-  forEachPiece([&](uint32_t g, uint32_t i) { pairs.items[pairs.first[g]++] = i; },
-               [&](uint32_t g, uint32_t i) { triples.items[triples.first[g]++] = i; });
+  forEachPiece([&](uint32_t g, uint32_t i, uint32_t before) { put(pairs, g, i - before); },
+               [&](uint32_t g, uint32_t i, uint32_t before) { put(triples, g, i - before); });
   for (PostingLists* lists : {&pairs, &triples}) {
     for (size_t g = lists->first.size() - 1; g > 0; --g) lists->first[g] = lists->first[g - 1];
     lists->first[0] = 0;
@@ -123,8 +134,10 @@ bool IsCallLine(std::string_view line) {
 }
 
 // The lines are looked at twice, first to count, so that both arrays are
-// sized once and never grow or shrink.
-void ParseInto(MasterScpState& s, std::string_view bytes) {
+// sized once and never grow or shrink; counted(calls, damaged) hears the
+// counts before the second look.
+template <class Counted>
+void ParseInto(MasterScpState& s, std::string_view bytes, Counted&& counted) {
   size_t callCount = 0, callBytes = 0;
   s.damagedLines = 0;
   ForEachLine(bytes, [&](std::string_view line) {
@@ -135,6 +148,7 @@ void ParseInto(MasterScpState& s, std::string_view bytes) {
       ++s.damagedLines;
     }
   });
+  counted(callCount, s.damagedLines);
   s.calls.clear();
   s.calls.reserve(callBytes);
   s.start.assign(1, 0);
@@ -177,10 +191,15 @@ bool ChooseSource(MasterScpState& s, const std::string& option, const std::strin
   return true;
 }
 
+void ParseInto(MasterScpState& s, std::string_view bytes) {
+  ParseInto(s, bytes, [](size_t, uint32_t) {});
+}
+
 // The list only helps; a file that cannot be read leaves the run going without it.
-void ReadInto(MasterScpState& s) {
+template <class Counted>
+void ReadInto(MasterScpState& s, Counted&& counted) {
   try {
-    ParseInto(s, ReadWholeFile(s.path));
+    ParseInto(s, ReadWholeFile(s.path), counted);
   } catch (const RuntimeFailure& failure) {
     const ScpSource tried = s.source;
     const std::string path = s.path;
@@ -195,6 +214,9 @@ void ReadInto(MasterScpState& s) {
 // main thread reads state only after it has seen done.
 struct ScpJob {
   MasterScpState state;
+  // The counts are known well before the list: the load screen shows them.
+  std::atomic<int64_t> calls{-1};
+  std::atomic<uint32_t> damaged{0};
   std::atomic<bool> done{false};
   std::mutex lock;
   std::condition_variable finished;
@@ -216,7 +238,7 @@ void IndexMasterScp() { IndexInto(MasterScp); }
 
 void LoadMasterScp(const std::string& option, const std::string& systemFile) {
   ResetMasterScp();
-  if (ChooseSource(MasterScp, option, systemFile)) ReadInto(MasterScp);
+  if (ChooseSource(MasterScp, option, systemFile)) ReadInto(MasterScp, [](size_t, uint32_t) {});
 }
 
 void StartMasterScpLoad(const std::string& option, const std::string& systemFile) {
@@ -229,7 +251,10 @@ void StartMasterScpLoad(const std::string& option, const std::string& systemFile
   // Detached: a quit while it still reads must not wait for it; the job
   // outlives whichever of the two lets go of it last.
   std::thread([job] {
-    ReadInto(job->state);
+    ReadInto(job->state, [&job](size_t calls, uint32_t damaged) {
+      job->damaged.store(damaged);
+      job->calls.store(static_cast<int64_t>(calls));
+    });
     IndexInto(job->state);
     {
       std::lock_guard<std::mutex> hold(job->lock);
@@ -266,10 +291,16 @@ std::string MasterScpLoadLine() {
   TakeMasterScpLoad();
   const std::string head = std::string(MasterScpFileName) + " -> ";
   std::string line;
+  uint32_t count = CountOf(MasterScp), damaged = MasterScp.damagedLines;
   if (MasterScpLoading()) {
-    const std::string from =
-        MasterScp.source == ScpSource::ContestDir ? "the contest directory" : MasterScp.path;
-    return head + "reading from " + from + ", for the live list.";
+    const int64_t counted = Pending->calls.load();
+    if (counted < 0) {
+      const std::string from =
+          MasterScp.source == ScpSource::ContestDir ? "the contest directory" : MasterScp.path;
+      return head + "reading from " + from + ", for the live list.";
+    }
+    count = static_cast<uint32_t>(counted);
+    damaged = Pending->damaged.load();
   }
   switch (MasterScp.source) {
     case ScpSource::NotLoaded: return {};
@@ -280,9 +311,8 @@ std::string MasterScpLoadLine() {
     case ScpSource::SystemFile:
     case ScpSource::Named: line = " from " + MasterScp.path; break;
   }
-  line = head + std::to_string(MasterScpCount()) + " calls read" + line + ".";
-  if (MasterScp.damagedLines != 0)
-    line += " " + std::to_string(MasterScp.damagedLines) + " damaged lines skipped.";
+  line = head + std::to_string(count) + " calls read" + line + ".";
+  if (damaged != 0) line += " " + std::to_string(damaged) + " damaged lines skipped.";
   return line;
 }
 
@@ -301,8 +331,9 @@ ScpCandidates MasterScpCandidates(std::string_view text) {
   for (size_t at = 0; at + n <= text.size(); ++at) {
     uint32_t g = 0;
     for (size_t k = 0; k < n; ++k) g = g * Alphabet + Code(text[at + k]);
-    const uint32_t* b = lists.items.data() + lists.first[g];
-    const uint32_t* e = lists.items.data() + lists.first[g + 1];
+    // The shortest list in bytes: near enough the one of the fewest calls.
+    const uint8_t* b = lists.bytes.data() + lists.first[g];
+    const uint8_t* e = lists.bytes.data() + lists.first[g + 1];
     if (at == 0 || e - b < best.end - best.begin) {
       best.begin = b;
       best.end = e;

@@ -27,10 +27,13 @@ constexpr const char* MasterScpFileName = "MASTER.SCP";
 // A call the CALL field could not hold is no call.
 constexpr size_t MaxScpCallLength = 14;
 
-// A list of posting lists: list g is items[first[g]] .. items[first[g + 1]] - 1.
+// A list of posting lists: list g is the bytes[first[g]] .. bytes[first[g + 1]] - 1,
+// the gaps between its ascending call numbers (the first counted from -1),
+// seven bits a byte, low first, the top bit set on every byte but a gap's
+// last: most gaps of a list of a common piece take one byte, not four.
 struct PostingLists {
   std::vector<uint32_t> first;
-  std::vector<uint32_t> items;
+  std::vector<uint8_t> bytes;
 };
 
 struct MasterScpState {
@@ -86,25 +89,40 @@ std::string_view MasterScpCall(uint32_t i);
 // checked for the whole text. Empty for an empty text and for one holding a
 // character no call has.
 struct ScpCandidates {
-  const uint32_t* begin = nullptr;
-  const uint32_t* end = nullptr;
+  const uint8_t* begin = nullptr;
+  const uint8_t* end = nullptr;
   uint32_t all = 0;
   bool check = false;
 };
 ScpCandidates MasterScpCandidates(std::string_view text);
+
+// Visit, in file order, the numbers of the calls MasterScpCandidates gives for
+// text, unchecked; visit(i) returns false to stop.
+template <class Visit>
+void ForEachMasterScpCandidate(const ScpCandidates& c, Visit&& visit) {
+  for (uint32_t i = 0; i < c.all; ++i)
+    if (!visit(i)) return;
+  uint32_t call = UINT32_MAX;  // -1: the first gap counts from before call 0
+  for (const uint8_t* p = c.begin; p != c.end;) {
+    uint32_t gap = 0;
+    for (int shift = 0;; shift += 7) {
+      const uint8_t b = *p++;
+      gap |= static_cast<uint32_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) break;
+    }
+    call += gap;
+    if (!visit(call)) return;
+  }
+}
 
 // Visit, in file order, the numbers of the calls that contain text (an empty
 // text occurs nowhere); visit(i) returns false to stop.
 template <class Visit>
 void ForEachMasterScpMatchNr(std::string_view text, Visit&& visit) {
   const ScpCandidates c = MasterScpCandidates(text);
-  auto take = [&](uint32_t i) {
+  ForEachMasterScpCandidate(c, [&](uint32_t i) {
     return (c.check && MasterScpCall(i).find(text) == std::string_view::npos) || visit(i);
-  };
-  for (uint32_t i = 0; i < c.all; ++i)
-    if (!take(i)) return;
-  for (const uint32_t* p = c.begin; p != c.end; ++p)
-    if (!take(*p)) return;
+  });
 }
 
 // The same, visiting the calls themselves.

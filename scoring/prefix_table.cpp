@@ -121,7 +121,7 @@ void LoadPrefixTable() {
   if (MasterScpLoading()) {
     while (!TakeMasterScpLoad())
       if (WaitMillisecondsOrKey(10)) break;
-    if (!MasterScpLoading()) {
+    if (!MasterScpLoading() && MasterScpLoadLine() != scp) {
       const int x = WhereX(), y = WhereY();
       GotoXY(1, scpRow);
       ClearToEndOfLine();

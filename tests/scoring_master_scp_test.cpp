@@ -219,9 +219,13 @@ TEST_F(MasterScpLoadTest, ABackgroundLoadGivesWhatALoadInLineGives) {
 
   StartMasterScpLoad("", "");
   if (MasterScpLoading()) {
+    // The calls counted, the line is already the one of the whole list.
     EXPECT_EQ(MasterScp.start.size(), 0u);
-    EXPECT_EQ(MasterScpLoadLine(),
-              "MASTER.SCP -> reading from the contest directory, for the live list.");
+    const std::string early = MasterScpLoadLine();
+    if (MasterScpLoading())
+      EXPECT_TRUE(early == line ||
+                  early == "MASTER.SCP -> reading from the contest directory, for the live list.")
+          << early;
   }
   WaitForMasterScpLoad();
   EXPECT_FALSE(MasterScpLoading());
