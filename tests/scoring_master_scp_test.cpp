@@ -222,10 +222,11 @@ TEST_F(MasterScpLoadTest, ABackgroundLoadGivesWhatALoadInLineGives) {
     // The calls counted, the line is already the one of the whole list.
     EXPECT_EQ(MasterScp.start.size(), 0u);
     const std::string early = MasterScpLoadLine();
-    if (MasterScpLoading())
+    if (MasterScpLoading()) {
       EXPECT_TRUE(early == line ||
                   early == "MASTER.SCP -> reading from the contest directory, for the live list.")
           << early;
+    }
   }
   WaitForMasterScpLoad();
   EXPECT_FALSE(MasterScpLoading());
