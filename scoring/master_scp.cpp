@@ -1,6 +1,7 @@
 #include "scoring/master_scp.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -136,18 +137,67 @@ bool IsCallLine(std::string_view line) {
 // The lines are looked at twice, first to count, so that both arrays are
 // sized once and never grow or shrink; counted(calls, damaged) hears the
 // counts before the second look.
+// The calls, their bytes and the damaged lines, in one look at each byte:
+// the load screen shows the count long before the list is built.
+struct LineCounts {
+  size_t calls = 0, callBytes = 0;
+  uint32_t damaged = 0;
+};
+
+LineCounts CountLines(std::string_view bytes) {
+  enum : uint8_t { Other, Blank, CallChar, Newline };
+  static const auto classes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      t[c] = ch == '\n' ? Newline : IsBlank(ch) ? Blank : CodeOf(UpperCaseChar(ch)) != NoCode ? CallChar : Other;
+    }
+    return t;
+  }();
+  LineCounts n;
+  bool started = false, comment = false, bad = false, blankSeen = false;
+  size_t length = 0;
+  auto finish = [&] {
+    if (started && !comment) {
+      if (bad || length > MaxScpCallLength) {
+        ++n.damaged;
+      } else {
+        ++n.calls;
+        n.callBytes += length;
+      }
+    }
+    started = comment = bad = blankSeen = false;
+    length = 0;
+  };
+  for (char ch : bytes) {
+    const uint8_t k = classes[static_cast<uint8_t>(ch)];
+    if (k == Newline) {
+      finish();
+    } else if (comment) {
+    } else if (k == Blank) {
+      blankSeen = started;
+    } else if (!started && ch == '#') {
+      started = comment = true;
+    } else {
+      started = true;
+      // A blank between characters, or a character no call has: no call.
+      bad = bad || blankSeen || k != CallChar;
+      blankSeen = false;
+      ++length;
+    }
+  }
+  finish();
+  return n;
+}
+
+// The lines are looked at twice, first to count, so that both arrays are
+// sized once and never grow or shrink; counted(calls, damaged) hears the
+// counts before the second look.
 template <class Counted>
 void ParseInto(MasterScpState& s, std::string_view bytes, Counted&& counted) {
-  size_t callCount = 0, callBytes = 0;
-  s.damagedLines = 0;
-  ForEachLine(bytes, [&](std::string_view line) {
-    if (IsCallLine(line)) {
-      ++callCount;
-      callBytes += line.size();
-    } else {
-      ++s.damagedLines;
-    }
-  });
+  const LineCounts n = CountLines(bytes);
+  const size_t callCount = n.calls, callBytes = n.callBytes;
+  s.damagedLines = n.damaged;
   counted(callCount, s.damagedLines);
   s.calls.clear();
   s.calls.reserve(callBytes);
@@ -235,6 +285,11 @@ std::string_view MasterScpCall(uint32_t i) { return CallOf(MasterScp, i); }
 void ParseMasterScp(std::string_view bytes) { ParseInto(MasterScp, bytes); }
 
 void IndexMasterScp() { IndexInto(MasterScp); }
+
+std::pair<size_t, uint32_t> CountMasterScpLines(std::string_view bytes) {
+  const LineCounts n = CountLines(bytes);
+  return {n.calls, n.damaged};
+}
 
 void LoadMasterScp(const std::string& option, const std::string& systemFile) {
   ResetMasterScp();

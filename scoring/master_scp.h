@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Where the calls came from, for the load screen.
@@ -59,6 +60,9 @@ void ResetMasterScp();
 // Replaces the current list. The index is built at the first search, so that
 // the start-up screen does not wait for it.
 void ParseMasterScp(std::string_view bytes);
+// The calls and the damaged lines of a file's bytes, by the quick first look
+// whose count the load screen shows while the list is still being built.
+std::pair<size_t, uint32_t> CountMasterScpLines(std::string_view bytes);
 // Build the index now (a no-op when it is built).
 void IndexMasterScp();
 
