@@ -90,12 +90,12 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
-  // Read first, so that the prefix table's screen can tell what it found.
-  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  // Before the prefix table, so that its screen can tell what it found.
+  if (!Options.scpInBackground) {
+    LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    IndexMasterScp();
+  }
   LoadPrefixTableScreen();
-  // After the load screen's key rather than before the first screen: the
-  // operator does not wait for it either way.
-  IndexMasterScp();
 }
 
 // The contest's name from the command line or the prompt, and its files.
