@@ -17,6 +17,7 @@
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -92,6 +93,7 @@ void LoadReferenceData() {
   }
   // Read first, so that the prefix table's screen can tell what it found.
   LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  LoadCallHistory(Options.callHistoryFile);
   LoadPrefixTable();
   // After the load screen's key rather than before the first screen: the
   // operator does not wait for it either way.

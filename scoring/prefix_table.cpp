@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 
 PrefixTableState PrefixTable;
@@ -108,6 +109,10 @@ void LoadPrefixTable() {
   // The super check partial's list, read just before, has its line here too.
   if (const std::string scp = MasterScpLoadLine(); !scp.empty()) {
     WriteText(scp);
+    WriteLine();
+  }
+  if (const std::string history = CallHistoryLoadLine(); !history.empty()) {
+    WriteText(history);
     WriteLine();
   }
   WriteText(std::string(PrefixFileName) + " -> ");
