@@ -70,7 +70,7 @@ TEST_F(FeedsTest, AQsoAnEditAndAWipeGiveTheirDocumentsWithOneId) {
   EXPECT_EQ(Field(docs[0], "ismultiplier1"), "1");  // DL new on 20 m
   EXPECT_EQ(Field(docs[0], "sntnr"), "1");
 
-  const std::string& logged = docs[1];
+  const std::string logged = docs[1];  // docs is reused below
   EXPECT_EQ(RootOf(logged), "contactinfo");
   EXPECT_EQ(Field(logged, "call"), "CT1XYZ");
   EXPECT_EQ(Field(logged, "contestname"), "PORTUGAL-DAY");
