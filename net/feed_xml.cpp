@@ -5,23 +5,9 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/text.h"
 
-std::string XmlText(std::string_view cp437) {
-  const std::string utf8 = Cp437ToUtf8(cp437);
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string XmlText(std::string_view cp437) { return MarkupEscaped(Cp437ToUtf8(cp437)); }
 
 namespace {
 

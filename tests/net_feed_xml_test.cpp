@@ -37,7 +37,7 @@ TEST(FeedXmlText, EscapesMarkupAndCarriesCp437AsUtf8) {
     std::string in, out;
   } cases[] = {
       {"plain", "plain"},
-      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
+      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&#39;f"},
       {"</call><call>X", "&lt;/call&gt;&lt;call&gt;X"},
       {"1.2\xE1", "1.2\xC3\x9F"},      // the version's sharp s
       {std::string("\x01\x1B", 2), "\xE2\x98\xBA\xE2\x86\x90"},  // control bytes as their glyphs
