@@ -44,6 +44,7 @@ struct FeedState {
   RigReading radioLast{};
   bool scoreOffered = false;
   bool scoreFailingShown = false;
+  std::array<Cell, 10> underScoreMark{};  // the header's cells, for when posts work again
 };
 FeedState Feed;
 
@@ -160,17 +161,24 @@ void RadioTick() {
   Feed.radioLast = reading;
 }
 
-// "SCORE?" in the header's free corner while posts fail; nothing otherwise.
+// "SCORE FAIL" in the header's free corner while posts fail; nothing otherwise.
 void ShowScoreStatus() {
   const bool failing = LastScorePost().state == ScorePostState::Failing;
   if (failing == Feed.scoreFailingShown) return;
   Feed.scoreFailingShown = failing;
   const Rect& r = Region::ScorePostStatus;
-  const std::string text = failing ? "SCORE?" : "";
-  for (int x = r.x1; x <= r.x2; ++x) {
-    const size_t i = static_cast<size_t>(x - r.x1);
-    PutCell(x, r.y1, Cell{static_cast<uint8_t>(i < text.size() ? text[i] : ' '),
-                          failing ? Colour::RigSilent : Colour::HeaderText});
+  const char* const rows[] = {"SCORE", "FAIL "};
+  size_t cell = 0;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x, ++cell) {
+      Cell& under = Feed.underScoreMark[cell];
+      if (!failing) {
+        PutCell(x, y, under);
+        continue;
+      }
+      under = ReadCell(x, y);
+      PutCell(x, y, Cell{static_cast<uint8_t>(rows[y - r.y1][x - r.x1]), Colour::ScorePostFailing});
+    }
   }
 }
 

@@ -185,25 +185,43 @@ TEST_F(FeedsTest, TheScoreIsPostedAsItChanges) {
 }
 
 TEST_F(FeedsTest, AFailingScoreboardShowsQuietlyAndLoggingGoesOn) {
-  ScoreServer server("500", dir);
+  ScoreServer server("fail1", dir);  // 500 to the first post, then 200
   ASSERT_GT(server.port, 0);
   PassStartUp();
+  std::string before;
+  HoldUntil([&] {
+    before = Row(2, 56, 60) + "/" + Row(3, 56, 60);
+    return true;
+  });
   HoldUntil([] { return LastScorePost().failures >= 1; });
   keys.Pause(100);  // a tick draws the mark
-  std::string mark, entryRow;
+  std::string mark, box;
+  uint8_t markAttr = 0;
   HoldUntil([&] {
-    mark = Row(2, 55, 60);
+    mark = Row(2, 56, 60) + "/" + Row(3, 56, 60);
+    markAttr = ReadCell(56, 2).attr;
+    box = Row(2, 55, 55) + Row(3, 55, 55);
     return true;
   });
   TypeQso("DL1ABC", "7");
+  HoldUntil([] { return LastScorePost().posts >= 1; });  // the retry went through
+  keys.Pause(100);
+  std::string after;
+  HoldUntil([&] {
+    after = Row(2, 56, 60) + "/" + Row(3, 56, 60);
+    return true;
+  });
   TypeQso("CT1XYZ", "LX");
   EXPECT_EQ(RunWith([&](RunOptions& o) {
               o.scoreUrl = server.Url();
               o.scoreIntervalMs = 50;
             }),
             ScriptEndedStatus);
-  EXPECT_EQ(mark, "SCORE?");
-  EXPECT_EQ(ReadCell(55, 2).attr, Colour::RigSilent);
+  EXPECT_EQ(before, "     /     ");
+  EXPECT_EQ(mark, "SCORE/FAIL ");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(box, "\xBA\xBC");  // the title box's edge stays
+  EXPECT_EQ(markAttr, Colour::ScorePostFailing);
   EXPECT_EQ(ReadLogFile().size(), 2u);
   EXPECT_EQ(Row(7, 15, 20), "DL1ABC");  // the log window is untouched
 }

@@ -4,7 +4,8 @@
 usage: score_server.py MODE DIR
 MODE ok: answers 200 and keeps each body as DIR/post-N.xml with its
 Authorization header in DIR/post-N.auth; 500: answers 500 and counts the
-tries in DIR/tries; hang: reads the request and never answers.
+tries in DIR/tries; fail1: answers the first POST with 500, the rest as ok;
+hang: reads the request and never answers.
 The port goes to stdout. The test stops it by its pid.
 """
 import http.server
@@ -27,7 +28,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n = count
         if MODE == "hang":
             threading.Event().wait()
-        if MODE == "500":
+        if MODE == "500" or (MODE == "fail1" and n == 1):
             with open(os.path.join(DIR, "tries"), "w") as f:
                 f.write(str(n))
             self.send_response(500)
