@@ -3,12 +3,11 @@
 // nobody holds), and with no feed at all. The send never waits, so the three
 // should be within a few microseconds of each other.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "bench/local_port.h"
 #include "core/feeds.h"
 #include "core/reset.h"
 #include "model/log_file.h"
@@ -17,23 +16,6 @@
 #include "scoring/prefix_table.h"
 
 namespace {
-
-// A localhost UDP port: bound and kept (a listener that never reads), or
-// released at once (nobody there).
-int LocalPort(bool keep, int& fd) {
-  fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  if (!keep) {
-    ::close(fd);
-    fd = -1;
-  }
-  return ntohs(a.sin_port);
-}
 
 void OneQsoLogged(benchmark::State& state, const char* target) {
   ResetProgramState();
