@@ -25,6 +25,7 @@
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
+#include "ui/score_post_mark.h"
 
 namespace {
 
@@ -43,8 +44,6 @@ struct FeedState {
   bool radioSent = false;
   RigReading radioLast{};
   bool scoreOffered = false;
-  bool scoreFailingShown = false;
-  std::array<Cell, 10> underScoreMark{};  // the header's cells, for when posts work again
 };
 FeedState Feed;
 
@@ -161,27 +160,6 @@ void RadioTick() {
   Feed.radioLast = reading;
 }
 
-// "SCORE FAIL" in the header's free corner while posts fail; nothing otherwise.
-void ShowScoreStatus() {
-  const bool failing = LastScorePost().state == ScorePostState::Failing;
-  if (failing == Feed.scoreFailingShown) return;
-  Feed.scoreFailingShown = failing;
-  const Rect& r = Region::ScorePostStatus;
-  const char* const rows[] = {"SCORE", "FAIL "};
-  size_t cell = 0;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x, ++cell) {
-      Cell& under = Feed.underScoreMark[cell];
-      if (!failing) {
-        PutCell(x, y, under);
-        continue;
-      }
-      under = ReadCell(x, y);
-      PutCell(x, y, Cell{static_cast<uint8_t>(rows[y - r.y1][x - r.x1]), Colour::ScorePostFailing});
-    }
-  }
-}
-
 }  // namespace
 
 int CheckFeedOptions(std::ostream& err) {
@@ -218,6 +196,7 @@ int CheckFeedOptions(std::ostream& err) {
 
 void StartFeeds() {
   Feed = FeedState{};
+  ResetScorePostMark();
   Feed.stationName = HostName();
   std::string problem;
   if (!Options.udpTargets.empty()) {
@@ -269,15 +248,16 @@ void FeedTick() {
     Feed.scoreOffered = true;
     OfferScore();
   }
-  if (RigWatch.watching) ShowScoreStatus();
+  // Only while an editor waits for a key: a dialog may cover the header.
+  if (RigWatch.watching) ShowScorePostMark(LastScorePost().state == ScorePostState::Failing);
 }
 
 void PrefillFromCallHistory(QsoRecord& line) {
-  if (CallHistory.exchange.empty() || line.P != 6 || Entry.DupeFlag || !StationDb.StationDbOn ||
+  if (CallHistory.exchange.empty() || line.P != 6 || Entry.DupeFlag || !StationDb.on ||
       !OnNewLine() || !line.NRR.empty())
     return;
   // What the station database knows wins: it has looked the call up just before.
-  if (StationDb.StationDbCount > 0 && StationDb.StationDbFound) return;
+  if (StationDb.count > 0 && StationDb.found) return;
   const std::string district = CallHistoryDistrict(line.CALL.view());
   if (district.empty()) return;
   line.NRR = district;
