@@ -17,6 +17,7 @@
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/score_view.h"
@@ -95,6 +96,7 @@ void LoadReferenceData() {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
     IndexMasterScp();
   }
+  LoadCallHistory(Options.callHistoryFile);
   LoadPrefixTableScreen();
 }
 
