@@ -24,7 +24,6 @@
 #include "core/reset.h"
 #include "model/state.h"
 #include "radio/rig.h"
-#include "radio/voice.h"
 #include "radio/wav.h"
 #include "tests/support/daemons.h"
 

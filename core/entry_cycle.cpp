@@ -8,7 +8,7 @@
 
 #include "console/input.h"
 #include "console/screen.h"
-#include "console/windows.h"
+#include "core/feeds.h"
 #include "core/field_editor.h"
 #include "core/message_keys.h"
 #include "model/clock.h"
@@ -27,6 +27,7 @@
 #include "ui/message_line.h"
 #include "ui/quit.h"
 #include "radio/rig.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -111,10 +112,11 @@ Step CallStep(Cycle& cycle) {
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
-  if (StationDb.StationDbCount > 0 && line.P == 6) {
-    if (!Entry.DupeFlag && StationDb.StationDbOn) LookupStationDb(line.CALL.view());
-    if (StationDb.StationDbFound) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+  if (StationDb.count > 0 && line.P == 6) {
+    if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
+    if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
   }
+  PrefillFromCallHistory(line);
   if (Entry.DupeFlag) line.P = 0;
   GotoXY(LogCol::P, Entry.EntryRow);
   WriteNumber(line.P);
@@ -236,11 +238,11 @@ Step CheckNrrStep(Cycle&) {
 
 // Only a district teaches the station database; a serial number would store a false one.
 void LearnStation(const QsoRecord& line) {
-  if (!StationDb.StationDbOn || line.P != 6) return;
-  if ((!StationDb.StationDbFound || DistrictNotKnownForCall(line.NRR.view())) &&
+  if (!StationDb.on || line.P != 6) return;
+  if ((!StationDb.found || DistrictNotKnownForCall(line.NRR.view())) &&
       IsDistrictAbbrev(line.NRR.view()))
     LearnStationDbEntry(line.CALL.view(), line.NRR.view());
-  for (std::string& c : StationDb.StationDbCandidates) c.clear();
+  for (std::string& c : StationDb.candidates) c.clear();
 }
 
 // The rows of the page, other than the entry row, whose QSO the rebuild changed.
@@ -286,6 +288,7 @@ Step FinishStep(Cycle&) {
     WriteLogRecord(Log.CurrentQsoNr);
   else
     WriteEditedRecords(rebuilt);
+  FeedQsoStored(wasNew, Log.CurrentQsoNr, rebuilt);
   // After the QSO is stored: a failure to store the station must not cost it.
   LearnStation(line);
   DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));

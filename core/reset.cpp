@@ -3,14 +3,15 @@
 #include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "ui/line_editor.h"
-#include "ui/notebook.h"
 #include "ui/screen_saver.h"
 #include "core/reset.h"
 
@@ -20,6 +21,7 @@ void ResetProgramState() {
   ResetBaseState();
   ResetPrefixTable();
   ResetMasterScp();
+  ResetCallHistory();
   ResetScoring();
   ResetStats();
   ResetStationDb();

@@ -3,12 +3,13 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
+#include "core/feeds.h"
 #include "core/message_keys.h"
-#include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/clock_face.h"
 
 RigWatchState RigWatch;
 
@@ -51,6 +52,7 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  FeedTick();
   KeyerTick();
 }
 

@@ -19,6 +19,9 @@ constexpr Rect LowerArea{1, 19, 61, 25};  // dupes, multipliers, lists
 constexpr Rect MemoryLine{3, 25, 38, 25};
 // The radio's frequency, right-aligned in the header's free end of row 4.
 constexpr Rect RigFrequency{50, 4, 60, 4};
+// The live score's quiet failure mark, right of the title box (which ends
+// at column 55), two rows of five.
+constexpr Rect ScorePostStatus{56, 2, 60, 3};
 // The message keys' state (what is sent, auto-CQ, recording) in the free end
 // of the lower area's last row.
 constexpr Rect KeyerStatus{40, 25, 61, 25};
@@ -31,7 +34,7 @@ constexpr Rect DistrictTableDialog{55, 3, 77, 24};
 constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
 constexpr Rect HelpDialog{1, 1, 80, 25};
 constexpr Rect FindDialog{22, 22, 50, 24};
-constexpr Rect NotebookHelpDialog{45, 18, 78, 24};
+constexpr Rect NotebookHelpDialog{45, 18, 78, 25};
 constexpr Rect NotebookDialog{40, 2, 78, 8};
 constexpr Rect PrintDialog{15, 7, 65, 24};
 // The RATE pop-up lies on the log frame: its inside is the log window.
@@ -95,8 +98,3 @@ constexpr int HelpRows = Region::HelpDialog.y2 - Region::HelpDialog.y1 - 1;
 
 // The notebook window: a note's fields and the rows shown.
 constexpr int NoteCallCol = 2, NoteRemarksCol = 17, NoteRows = 5;
-
-// Make region r the current text window.
-void SetRegion(const Rect& r);
-// The log window as the current text window: green, white text.
-void SelectLogWindow();

@@ -2,11 +2,10 @@
 
 #include "console/input.h"
 #include "console/screen.h"
-#include "console/text.h"
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/state.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
