@@ -41,13 +41,7 @@ expect_ptt() { e2e_poll 5 _ptt_is "$1" || e2e_fail "$2: PTT is '$(ptt)', expecte
 start_pdlog() {
   e2e_start "$dir" env ALSA_CONFIG_PATH="$E2E_TMP/asound.conf" "$@" "$pdlog" --scp off \
     --rig "2:127.0.0.1:$port" TEST
-  e2e_wait_for "...any key..." 20
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
+  e2e_pass_start_up
   # The radio answers before a key is sent to it.
   e2e_wait_for " 145000 kHz"
 }
