@@ -40,7 +40,7 @@ void FreshLog(HeadlessBackend& keys, int logged) {
   }
   Log.NewQsoNr = Log.CurrentQsoNr = static_cast<uint16_t>(logged + 1);
   Entry.EntryRow = 10;
-  Entry.LogFileName = "BENCH.LOG";
+  Entry.files.log = "BENCH.LOG";
   TextBackground(2);
   SetWindow(2, 7, 60, 17);
 }

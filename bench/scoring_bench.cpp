@@ -18,8 +18,8 @@
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
-#include "scoring/score_view.h"
-#include "scoring/multipliers.h"
+#include "ui/score_view.h"
+#include "scoring/tally.h"
 #include "scoring/prefix_table.h"
 
 namespace {
@@ -84,7 +84,7 @@ void FullLog(HeadlessBackend& keys, uint16_t logged) {
     q.RR = "59";
     std::string dxcc;
     uint8_t points = 0;
-    LookupCountry(q.CALL.view(), dxcc, points);
+    { const Country found = LookupCountry(q.CALL.view()); dxcc = found.dxcc; points = found.points; }
     q.P = points;
     if (points == 6)
       q.NRR = districts[k % std::size(districts)];
@@ -105,7 +105,7 @@ void BM_LookupCountry(benchmark::State& state) {
   uint8_t points = 0;
   size_t i = 0;
   for (auto _ : state) {
-    LookupCountry(calls[i++ & 4095], dxcc, points);
+    { const Country found = LookupCountry(calls[i++ & 4095]); dxcc = found.dxcc; points = found.points; }
     benchmark::DoNotOptimize(dxcc.data());
     benchmark::DoNotOptimize(points);
   }
@@ -134,7 +134,7 @@ void BM_RecomputeScoringOf1800Qsos(benchmark::State& state) {
   Log.CurrentQsoNr = 900;
   for (auto _ : state) {
     RecomputeScoring(900);
-    benchmark::DoNotOptimize(Scoring.BandPoints.data());
+    benchmark::DoNotOptimize(ContestTally.Points(4));
   }
   Console.backend = nullptr;
 }

@@ -37,20 +37,11 @@ uint16_t LoggedCount(const ContestLog& log) {
 
 // The keys of a band's list before its first empty one.
 template <typename Fn>
-void ForEachKey(const ScoringState& scoring, uint8_t b, Fn fn) {
-  for (const std::string& key : scoring.BandMultList[b]) {
+void ForEachKey(const Tally& tally, uint8_t b, Fn fn) {
+  for (const std::string& key : tally.Keys(b)) {
     if (key.empty()) break;
     fn(key);
   }
-}
-
-// DistrictIndex of a district key (the abbreviation, "_" and blanks), or 0.
-int DistrictOfKey(const std::string& key) {
-  const std::string bare = RemoveChar(key, ' ');
-  if (bare.size() != 3 || bare[2] != '_') return 0;
-  for (int d = 1; d <= 20; ++d)
-    if (bare.compare(0, 2, DistrictAbbrev[d]) == 0) return d;
-  return 0;
 }
 
 std::string TrimRight(std::string_view s) {
@@ -96,10 +87,11 @@ RateFigures RateAt(const ContestLog& log, int64_t nowMinute) {
   return r;
 }
 
-ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
-                             const ContestParams& params) {
+ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const ContestParams& params) {
+  const ContestRules& rules = tally.rules();
   ReportFigures f;
-  f.score = ScoreTotals(scoring);
+  f.rules = &rules;
+  f.score = tally.Totals();
   f.qsoCount = LoggedCount(log);
   f.operatingTicks = params.OperatingTicks;
 
@@ -108,24 +100,16 @@ ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
   std::vector<std::optional<int64_t>> minuteOf(f.qsoCount + 1);
   std::vector<int64_t> sorted;
   sorted.reserve(f.qsoCount);
-  std::map<std::pair<uint8_t, std::string>, uint16_t> firstWith;
-  std::vector<bool> isDupe(f.qsoCount + 1, false);
   for (uint16_t k = 1; k <= f.qsoCount; ++k) {
-    const QsoRecord& q = Qso(log, k);
-    minuteOf[k] = QsoMinute(q);
+    minuteOf[k] = QsoMinute(Qso(log, k));
     if (minuteOf[k])
       sorted.push_back(*minuteOf[k]);
     else
       f.undated.push_back(k);
-    const uint8_t b = BandIndexOf(q.BAND.view());
-    std::string call = CallForDupe(q.CALL.view());
-    if (b == 0 || call.empty()) continue;
-    const auto [at, inserted] = firstWith.try_emplace({b, std::move(call)}, k);
-    if (!inserted) {
-      f.dupes.push_back(DupeQso{k, at->second});
-      isDupe[k] = true;
-    }
   }
+  f.dupes = FindAllDupes(log, f.qsoCount);
+  std::vector<bool> isDupe(f.qsoCount + 1, false);
+  for (const DupeQso& d : f.dupes) isDupe[d.nr] = true;
   f.dated = static_cast<int>(sorted.size());
   std::sort(sorted.begin(), sorted.end());
 
@@ -175,21 +159,20 @@ ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
   for (uint16_t k = 1; k <= f.qsoCount; ++k) {
     const QsoRecord& q = Qso(log, k);
     const uint8_t b = BandIndexOf(q.BAND.view());
-    if (b >= 2) {
-      if (!q.DXCC.empty()) ++mults;
-      if (!IsSerialNumber(q.NRR.view()) && !q.DIST.empty()) ++mults;
+    if (b >= rules.firstScoredBand && b <= rules.lastScoredBand) {
+      if (!q.DXCC.empty()) mults += rules.countryWeight;
+      if (!IsSerialNumber(q.NRR.view()) && !q.DIST.empty()) mults += rules.districtWeight;
       points += q.P;
     }
     if (!minuteOf[k]) continue;
-    const int32_t score =
-        static_cast<int32_t>(static_cast<uint32_t>(mults) * static_cast<uint32_t>(points));
-    f.growth.push_back(ScoreStep{*minuteOf[k], k, mults, points, score});
+    f.growth.push_back(ScoreStep{*minuteOf[k], k, mults, points, ScoreProduct(mults, points)});
   }
 
   std::map<std::string, std::array<bool, 7>> countries;
+  for (auto& worked : f.districtWorked) worked.assign(rules.districts.size() + 1, false);
   for (uint8_t b = 2; b <= 6; ++b) {
-    ForEachKey(scoring, b, [&](const std::string& key) {
-      if (const int d = DistrictOfKey(key)) {
+    ForEachKey(tally, b, [&](const std::string& key) {
+      if (const int d = DistrictOfKey(rules, key)) {
         if (!f.districtWorked[b][d]) ++f.districtCount[b];
         f.districtWorked[b][d] = true;
       } else {
@@ -211,28 +194,14 @@ ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
     if (isDupe[k]) {
       why = ZeroReason::Dupe;
     } else if (haveTable) {
-      std::string dxcc;
-      uint8_t p = 0;
-      LookupCountry(q.CALL.view(), dxcc, p);
-      why = dxcc.empty() ? ZeroReason::NoCountry : p == 0 ? ZeroReason::OwnCountry : ZeroReason::ByHand;
+      const Country c = LookupCountry(q.CALL.view(), rules, params);
+      why = c.dxcc.empty() ? ZeroReason::NoCountry : c.points == 0 ? ZeroReason::OwnCountry : ZeroReason::ByHand;
     }
     f.zeroPoint.push_back(ZeroPointQso{k, why});
   }
   return f;
 }
 
-std::string RateText(uint16_t qsoCount, int32_t ticks) {
-  if (ticks < 65536) return std::to_string(qsoCount);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", qsoCount / (ticks / 65535.0));
-  return buf;
-}
-
-std::string WorkedTimeText(int32_t ticks) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%2d HOUR %2d MIN", ticks / 65535, (ticks % 65535) / 1094);
-  return buf;
-}
 
 // ---------------------------------------------------------------------------
 // The page.
@@ -511,7 +480,7 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   out += "</style>\n</head>\n<body>\n";
 
   out += "<header><h1>Portugal Day DX Contest (WW users) \xE2\x80\x94 " + call + "</h1>";
-  out += "<p class=\"sub\">SOMB SSB \xC2\xB7 contest " + Text(contestName) + " \xC2\xB7 pdlog " +
+  out += "<p class=\"sub\">" + std::string(f.rules->categoryText) + " \xC2\xB7 contest " + Text(contestName) + " \xC2\xB7 pdlog " +
          Text(VersionText) + "</p></header>\n";
 
   // The station and the time.
@@ -593,19 +562,21 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   // Districts by band, as CHKD shows them.
   out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
          "<th>BAND</th>";
-  for (int d = 1; d <= 20; ++d)
-    out += std::string("<th title=\"") + DistrictName[d] + "\">" + DistrictAbbrev[d] + "</th>";
+  const auto& districts = f.rules->districts;
+  const int districtCount = static_cast<int>(districts.size());
+  for (const DistrictRule& d : districts)
+    out += "<th title=\"" + std::string(d.name) + "\">" + std::string(d.code) + "</th>";
   out += "<th>WKD/REM</th></tr></thead><tbody>";
   for (uint8_t b = 2; b <= 6; ++b) {
     out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
-    for (int d = 1; d <= 20; ++d) {
+    for (int d = 1; d <= districtCount; ++d) {
       const bool w = f.districtWorked[b][d];
-      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" +
-             DistrictAbbrev[d] + "\" data-worked=\"" + (w ? "1" : "0") + "\">" +
-             (w ? DistrictAbbrev[d] : "") + "</td>";
+      const std::string code(districts[d - 1].code);
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" + code +
+             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
     }
     out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
-           std::to_string(20 - f.districtCount[b]) + "</td></tr>";
+           std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
   }
   out += "</tbody></table></section>\n";
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/dupe.h"
+#include "scoring/tally.h"
 
 // Minutes since 1970-01-01 00:00 UTC of a QSO's DATE (DDMMYY) and UTC (HHMM);
 // none when either is short, holds other than digits or is no real date or
@@ -63,16 +63,13 @@ struct ZeroPointQso {
   uint16_t nr = 0;
   ZeroReason reason = ZeroReason::NotKnown;
 };
-struct DupeQso {
-  uint16_t nr = 0;
-  uint16_t earlier = 0;  // the first QSO with the station on the band
-};
 
 // Beyond this many hours from the first to the last QSO (a stray date), the
 // hours chart shows only the hours that hold QSOs.
 constexpr int64_t MaxChartHours = 240;
 
 struct ReportFigures {
+  const ContestRules* rules = &DefaultRules();  // the rules the figures follow
   ScoreFigures score;       // as the statistics window shows it
   uint16_t qsoCount = 0;    // logged QSOs, every band
   int32_t operatingTicks = 0;
@@ -83,8 +80,9 @@ struct ReportFigures {
   size_t bestHour = 0;  // index into hours
   BestWindow best60;
   std::vector<ScoreStep> growth;  // dated QSOs only; the totals count every QSO
-  // Districts by band (2..6) and DistrictIndex (1..20), as CHKD shows them.
-  std::array<std::array<bool, 21>, 7> districtWorked{};
+  // Districts by band (2..6) and DistrictIndex (1.. of the rule set's), as
+  // CHKD shows them.
+  std::array<std::vector<bool>, 7> districtWorked{};
   std::array<int, 7> districtCount{};
   // Country keys worked on 80..10 m (blanks removed, sorted) and by band.
   std::vector<std::string> countries;
@@ -98,12 +96,7 @@ struct ReportFigures {
 // The figures of QSOs 1..NewQsoNr-1 with the tallies the log load or the
 // rebuild left; the zero-point reasons look calls up in the prefix table
 // when one is loaded.
-ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
-                             const ContestParams& params);
-
-// The statistics window's texts of the rate and the worked time.
-std::string RateText(uint16_t qsoCount, int32_t ticks);
-std::string WorkedTimeText(int32_t ticks);
+ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const ContestParams& params);
 
 // The whole page: one self-contained HTML5 document, UTF-8.
 std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const ContestParams& params,

@@ -25,14 +25,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
 std::string DxccOf(const std::string& call) {
   std::string dxcc;
   uint8_t points = 0;
-  LookupCountry(call, dxcc, points);
+  { const Country found = LookupCountry(call); dxcc = found.dxcc; points = found.points; }
   return dxcc;
 }
 
 int PointsOf(const std::string& call) {
   std::string dxcc;
   uint8_t points = 0;
-  LookupCountry(call, dxcc, points);
+  { const Country found = LookupCountry(call); dxcc = found.dxcc; points = found.points; }
   return points;
 }
 

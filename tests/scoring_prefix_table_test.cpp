@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "tests/support/prefix_lookup.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
 
@@ -23,7 +24,7 @@ struct Lookup {
 Lookup Find(const std::string& call) {
   Lookup r;
   uint8_t p = 99;
-  LookupCountry(call, r.dxcc, p);
+  { const Country found = LookupCountry(call); r.dxcc = found.dxcc; p = found.points; }
   r.points = p;
   return r;
 }

@@ -148,7 +148,7 @@ void SetClockDialog() {
   }
   CloseWindow();
   // Kept with the contest, as a set PC clock stayed set for the next start.
-  if (Clock.CorrectionSeconds != correctionBefore && !Entry.ContestName.empty())
+  if (Clock.CorrectionSeconds != correctionBefore && !Entry.files.name.empty())
     SaveClockCorrection();
 }
 

@@ -20,7 +20,7 @@ void ResetNotebook() { Notebook = NotebookState{}; }
 
 NoteRecord& Note(uint16_t n) { return Notebook.notes.at(n); }
 
-std::string NotebookFileName() { return Entry.ContestName + ".NOT"; }
+std::string NotebookFileName() { return Entry.files.notes; }
 
 namespace {
 
@@ -229,7 +229,7 @@ void SaveNotebook() {
   const int cx = WhereX(), cy = WhereY();
   Notebook.storedBytes = NotebookFileBytes();
   WriteFileAtomic(NotebookFileName(), Notebook.storedBytes);
-  ShowMessageLine(19, " Note-book saved -> " + Entry.ContestName + ".NOT ");
+  ShowMessageLine(19, " Note-book saved -> " + Entry.files.notes + " ");
   GotoXY(cx, cy);
 }
 

@@ -1,5 +1,5 @@
 // The notebook: up to 300 notes of a call and a remark beside the log, kept in
-// ContestName + ".NOT" as 35-byte records; a note's call can be copied into
+// NAME.NOT as 35-byte records; a note's call can be copied into
 // the new-QSO line.
 #pragma once
 

@@ -44,14 +44,12 @@ void DrawParameterFrame() {
   WriteAt(5, 11, "HOME ADRESS     :");
   WriteAt(5, 13, "PORTABLE ADRESS :");
   TextColor(Colour::FormNote);
-  WriteAt(5, 18, "FILE NAME  :  " + Entry.LogFileName + "  &  " + Entry.ParFileName);
+  WriteAt(5, 18, "FILE NAME  :  " + Entry.files.log + "  &  " + Entry.files.par);
 }
 
 // The own country from the call; only the DXCC text counts, without blanks.
 void DeriveOwnPrefix() {
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(std::string_view(Params.StationCall).substr(0, 14), dxcc, points);
+  const std::string dxcc = LookupCountry(std::string_view(Params.StationCall).substr(0, 14)).dxcc;
   Params.OwnPrefix = RemoveChar(dxcc, ' ').substr(0, 5);
 }
 
@@ -96,5 +94,5 @@ void ParameterScreen() {
 
   std::string bytes;
   WriteParams(bytes);
-  WriteFileAtomic(Entry.ParFileName, bytes);
+  WriteFileAtomic(Entry.files.par, bytes);
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PrefixTable.entries[i].prefix.find('/') != std::string::npos) continue;
     std::string dxcc;
     uint8_t points = 0;
-    LookupCountry(PrefixTable.entries[i].prefix, dxcc, points);
+    { const Country found = LookupCountry(PrefixTable.entries[i].prefix); dxcc = found.dxcc; points = found.points; }
     Expect(!dxcc.empty(), "every prefix made is found");
   }
   return 0;

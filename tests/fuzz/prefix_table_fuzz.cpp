@@ -11,6 +11,7 @@
 #include "core/reset.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "tests/support/prefix_lookup.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& call : calls) {
     std::string dxcc, linearDxcc;
     uint8_t points = 0, linearPoints = 0;
-    LookupCountry(call, dxcc, points);
+    { const Country found = LookupCountry(call); dxcc = found.dxcc; points = found.points; }
     LookupCountryLinear(call, linearDxcc, linearPoints);
     Expect(dxcc == linearDxcc && points == linearPoints, "the index finds what the plain search finds");
     Expect(points <= 6, "a lookup scores at most 6");
