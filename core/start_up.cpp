@@ -156,7 +156,7 @@ void DrawMainFrame() {
   GotoXY(5, 5);
   WriteText("C A L L   :   " + Params.StationCall);
   GotoXY(30, 4);
-  WriteText("CLASS   : SOMB SSB");
+  WriteText("CLASS   : " + std::string(ActiveRules().categoryText));
   GotoXY(30, 5);
   WriteText("DBASE   : ON");
   GotoXY(46, 5);

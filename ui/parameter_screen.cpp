@@ -14,6 +14,7 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "scoring/tally.h"
 #include "ui/line_editor.h"
 #include "ui/parameter_screen.h"
 
@@ -39,7 +40,7 @@ void DrawParameterFrame() {
   WriteAt(12, 2, std::string("D O R O V E Z O  R U D  E Z  A Z O Z O D I  ver. ") + VersionText);
   TextColor(Colour::FormLabel);
   WriteAt(5, 5, "C  A  L  L      :");
-  WriteAt(5, 7, "MODE            :    SSB");
+  WriteAt(5, 7, "MODE            :    " + std::string(ActiveRules().modeText));
   WriteAt(5, 9, "OPERATOR        :");
   WriteAt(5, 11, "HOME ADRESS     :");
   WriteAt(5, 13, "PORTABLE ADRESS :");
