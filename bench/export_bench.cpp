@@ -17,7 +17,6 @@
 #include "model/clock.h"
 #include "model/state.h"
 #include "scoring/tally.h"
-#include "ui/statistics.h"
 
 namespace {
 

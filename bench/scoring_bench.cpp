@@ -13,13 +13,11 @@
 #include "console/files.h"
 #include "console/headless.h"
 #include "console/screen.h"
-#include "core/program.h"
 #include "core/reset.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
-#include "ui/score_view.h"
 #include "scoring/tally.h"
+#include "ui/score_view.h"
 #include "scoring/prefix_table.h"
 
 namespace {
@@ -82,9 +80,7 @@ void FullLog(HeadlessBackend& keys, uint16_t logged) {
     q.UTC = "1200";
     q.RS = "59";
     q.RR = "59";
-    std::string dxcc;
-    uint8_t points = 0;
-    { const Country found = LookupCountry(q.CALL.view()); dxcc = found.dxcc; points = found.points; }
+    const uint8_t points = LookupCountry(q.CALL.view()).points;
     q.P = points;
     if (points == 6)
       q.NRR = districts[k % std::size(districts)];
@@ -101,13 +97,11 @@ void BM_LookupCountry(benchmark::State& state) {
   ResetProgramState();
   LoadShippedTable();
   const std::vector<std::string> calls = ContestCalls(4096);
-  std::string dxcc;
-  uint8_t points = 0;
   size_t i = 0;
   for (auto _ : state) {
-    { const Country found = LookupCountry(calls[i++ & 4095]); dxcc = found.dxcc; points = found.points; }
-    benchmark::DoNotOptimize(dxcc.data());
-    benchmark::DoNotOptimize(points);
+    Country found = LookupCountry(calls[i++ & 4095]);
+    benchmark::DoNotOptimize(found.dxcc.data());
+    benchmark::DoNotOptimize(found.points);
   }
 }
 BENCHMARK(BM_LookupCountry);
@@ -150,7 +144,6 @@ void BM_LoadPrefixTable(benchmark::State& state) {
   Console.backend = &keys;
   ResetProgramState();
   for (auto _ : state) {
-    keys.Press(' ');  // the key the count line waits for
     LoadPrefixTable();
     benchmark::DoNotOptimize(PrefixTable.entries.data());
   }

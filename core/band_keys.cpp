@@ -8,6 +8,7 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/tally.h"
+#include "ui/screen_regions.h"
 #include "ui/statistics.h"
 
 void ChangeBand(uint8_t scan) {

@@ -3,11 +3,10 @@
 #include "scoring/tally.h"
 
 #include "console/text.h"
-#include "export/field_texts.h"
+#include "model/qso_date.h"
 #include "export/output.h"
 #include "model/clock.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
 
 namespace {
 

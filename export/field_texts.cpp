@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/qso_date.h"
+
 std::string LogDateText(std::string_view ddmmyy) {
   return FieldChars(ddmmyy, 1, 2) + "-" + FieldChars(ddmmyy, 3, 2) + "-" + FieldChars(ddmmyy, 5, 2);
 }

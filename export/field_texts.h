@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/qso_date.h"
 
 // DD-MM-YY of a DDMMYY date, for the printed log.
 std::string LogDateText(std::string_view ddmmyy);

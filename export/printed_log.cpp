@@ -5,7 +5,7 @@
 
 #include "console/text.h"
 #include "export/field_texts.h"
-#include "scoring/dupe.h"
+#include "model/qso_date.h"
 
 PrintDialogValues PrintDialog;
 

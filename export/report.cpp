@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "console/text.h"
-#include "export/field_texts.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/qso_record.h"

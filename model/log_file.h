@@ -13,7 +13,7 @@
 void AllocateLog(ContestLog& log);
 void AllocateLog();
 void ClearSlot(uint16_t k);
-// Store slot k as record k-1 of LogFileName, fsynced.
+// Store slot k as record k-1 of the contest's .LOG, fsynced.
 void WriteLogRecord(uint16_t k);
 
 // The redo journal NAME.JNL: the records that one edit changes

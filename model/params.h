@@ -6,12 +6,12 @@
 
 // Append the six CR LF lines of the .PAR file to out.
 void WriteParams(std::string& out);
-// Read ParFileName into Params (a sixth line that is no number is a run-time error 106).
+// Read the contest's .PAR into Params (a sixth line that is no number is a run-time error 106).
 void ReadParams();
 // The parameters a .PAR file holds.
 struct ContestParams;
 ContestParams ReadParamsFile(const std::string& fileName);
-// Rewrite ParFileName from Params, safely.
+// Rewrite the contest's .PAR from Params, safely.
 void SaveParFile();
 // Letters, digits, "-" and "_" only, at least one (of the first 12 characters).
 bool IsValidContestName(std::string_view name);

@@ -5,6 +5,7 @@
 
 #include "console/text.h"
 #include "model/state.h"
+#include "scoring/contest_rules.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ std::string DottedDate(std::string_view d) {
   if (d.size() > 4) out += '.' + std::string(d.substr(4, 2));
   return out;
 }
-
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "scoring/contest_rules.h"
 
 // The form of a call used for dupe comparison.
 std::string CallForDupe(std::string_view call);

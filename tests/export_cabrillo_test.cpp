@@ -8,7 +8,6 @@
 #include "export/cabrillo.h"
 #include "model/state.h"
 #include "scoring/tally.h"
-#include "ui/statistics.h"
 #include "tests/support/export_logs.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
-#include "scoring/tally.h"
 #include "ui/score_view.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
@@ -20,11 +19,6 @@ int DupeRow(int band) { return 18 + band; }
 // Foreground and background of a screen cell.
 int Fg(int col, int row) { return ReadCell(col, row).attr & 0x0F; }
 int Bg(int col, int row) { return (ReadCell(col, row).attr >> 4) & 0x07; }
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 TEST(CallForDupeTest, Examples) {
   struct Case {

@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/station_db.h"
-#include "ui/statistics.h"
+#include "scoring/tally.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
 
@@ -228,7 +228,7 @@ TEST_F(ScoringScenarioTest, FortyQsosScoreAsTheyWereWorked) {
   ExpectRecord(file[15], FinalLog[15]);
 
   EXPECT_EQ(std::vector<std::string>(StationDb.entries.begin() + 1,
-                                     StationDb.entries.begin() + 1 + StationDb.StationDbCount),
+                                     StationDb.entries.begin() + 1 + StationDb.count),
             FinalDb);
 
   // The last call listed its QSO on 15 m in the dupe window; its district

@@ -16,7 +16,6 @@
 #include "core/field_editor.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
 #include "scoring/tally.h"
 #include "tests/support/log_window.h"
 #include "tests/support/export_logs.h"

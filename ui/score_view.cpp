@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "scoring/dupe.h"
 #include "scoring/tally.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "console/screen.h"
+#include "console/text.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/qso_record.h"
 #include "model/state.h"
-#include "console/text.h"
 #include "scoring/station_db.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ void DrawStatistics(const Tally& tally, uint16_t qsoCount) {
   OpenStatsWindow();
   WriteFixedTexts();
   At(2, 4, "   DB SIZE: ");
-  if (StationDb.StationDbCount < StationDbCapacity) {
-    WriteNumber(StationDb.StationDbCount);
+  if (StationDb.count < StationDbCapacity) {
+    WriteNumber(StationDb.count);
   } else {
     GotoXY(8, 4);
     SetTextAttr(Colour::StatsOverflow);

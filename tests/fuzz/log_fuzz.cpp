@@ -15,7 +15,6 @@
 #include "core/reset.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
 #include "scoring/tally.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -37,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < input.size() && calls.size() < 120; at += 7)
     calls.emplace_back(input.substr(at, 14));
   for (const std::string& call : calls) {
-    std::string dxcc, linearDxcc;
-    uint8_t points = 0, linearPoints = 0;
-    { const Country found = LookupCountry(call); dxcc = found.dxcc; points = found.points; }
+    std::string linearDxcc;
+    uint8_t linearPoints = 0;
+    const Country found = LookupCountry(call);
+    const std::string& dxcc = found.dxcc;
+    const uint8_t points = found.points;
     LookupCountryLinear(call, linearDxcc, linearPoints);
     Expect(dxcc == linearDxcc && points == linearPoints, "the index finds what the plain search finds");
     Expect(points <= 6, "a lookup scores at most 6");

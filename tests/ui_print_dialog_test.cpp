@@ -10,14 +10,13 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "export/output.h"
-#include "export/print_dialog.h"
 #include "export/printed_log.h"
 #include "model/clock.h"
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/tally.h"
-#include "ui/statistics.h"
 #include "tests/support/export_logs.h"
+#include "ui/print_dialog.h"
 
 namespace fs = std::filesystem;
 
