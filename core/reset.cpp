@@ -4,6 +4,7 @@
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -19,6 +20,7 @@ void ResetProgramState() {
   ResetBaseState();
   ResetPrefixTable();
   ResetMasterScp();
+  ResetCallHistory();
   ResetScoring();
   ResetStats();
   ResetStationDb();

@@ -17,6 +17,7 @@
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/score_view.h"
@@ -90,11 +91,17 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
+<<<<<<< HEAD
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
     IndexMasterScp();
   }
+=======
+  // Read first, so that the prefix table's screen can tell what it found.
+  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  LoadCallHistory(Options.callHistoryFile);
+>>>>>>> feeds
   LoadPrefixTableScreen();
 }
 

@@ -94,6 +94,13 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // The feeds to other programs, each off when empty: --udp HOST:PORT[,...],
+  // --score-url URL (its user and password never here), --call-history FILE.
+  std::string udpTargets;
+  std::string scoreUrl;
+  std::string scoreAuthFile;  // --score-auth FILE; without it the environment
+  std::string callHistoryFile;
+  int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
 };
 extern RunOptions Options;
 
