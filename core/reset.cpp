@@ -6,6 +6,7 @@
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
@@ -20,6 +21,7 @@ void ResetProgramState() {
   ResetBaseState();
   ResetPrefixTable();
   ResetMasterScp();
+  ResetCallHistory();
   ContestTally.Reset(DefaultRules());
   ResetScoreView();
   ResetStationDb();
