@@ -1,3 +1,5 @@
+#include "core/reset.h"
+
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/message_keys.h"
@@ -7,13 +9,12 @@
 #include "model/state.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "ui/line_editor.h"
+#include "ui/score_view.h"
 #include "ui/screen_saver.h"
-#include "core/reset.h"
 
 void ResetProgramState() {
   ResetConsole();
@@ -22,8 +23,8 @@ void ResetProgramState() {
   ResetPrefixTable();
   ResetMasterScp();
   ResetCallHistory();
-  ResetScoring();
-  ResetStats();
+  ContestTally.Reset(DefaultRules());
+  ResetScoreView();
   ResetStationDb();
   ResetPrintDialog();
   ResetLineEditor();
