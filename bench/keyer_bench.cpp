@@ -22,6 +22,7 @@
 #include "console/screen.h"
 #include "core/message_keys.h"
 #include "core/reset.h"
+#include "model/contest_files.h"
 #include "model/state.h"
 #include "radio/rig.h"
 #include "radio/wav.h"
@@ -57,7 +58,7 @@ struct Station {
     std::ofstream("TEST.MSG") << "F1 SSB CQ cq.wav\n";
     Console.backend = &backend;
     ResetProgramState();
-    Entry.ContestName = "TEST";
+    Entry.files = ContestFilesFor("TEST");
     port = StartDummyRigctld(rigctld, dir + "/rigctld.log", {"-vvvvv", "-Z"});
     if (port == 0) return;
     StartRig(RigSetting{2, "127.0.0.1:" + std::to_string(port), 0});

@@ -157,7 +157,7 @@ void LoadSounds() {
       auto sound = std::make_shared<WavSound>();
       std::string problem;
       if (!ReadWav(VoicePath(part.text), *sound, problem)) {
-        Keyer.set.problems.push_back(Entry.ContestName + ".MSG line " + std::to_string(msg.line) + ": " +
+        Keyer.set.problems.push_back(Entry.files.messages + " line " + std::to_string(msg.line) + ": " +
                                      VoicePath(part.text) + ": " + problem);
         msg.usable = false;
         break;
@@ -208,8 +208,7 @@ void StopKeyers() {
 }
 
 void LoadMessages() {
-  const std::string name = Entry.ContestName + ".MSG";
-  Keyer.set = LoadMessageFile(name);
+  Keyer.set = LoadMessageFile(Entry.files.messages);
   Keyer.sounds.clear();
   LoadSounds();
   if (!Keyer.cwProblem.empty()) Keyer.set.problems.insert(Keyer.set.problems.begin(), Keyer.cwProblem);

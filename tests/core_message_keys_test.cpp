@@ -13,6 +13,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "model/log_file.h"
+#include "model/contest_files.h"
 #include "model/state.h"
 #include "radio/rig.h"
 #include "radio/voice.h"
@@ -34,7 +35,7 @@ class MessageKeysTest : public TempDirTest {
     Sox("VOICE/cq.wav", 1.5, 440);
     Sox("VOICE/exch.wav", 0.3, 660);
     for (int d = 0; d <= 9; ++d) Sox("VOICE/" + std::to_string(d) + ".wav", 0.12, 500 + 40 * d);
-    Entry.ContestName = "TEST";
+    Entry.files = ContestFilesFor("TEST");
     Params.StationCall = "F1XYZ";
     Log.LogCapacity = 20;
     AllocateLog();
