@@ -77,6 +77,7 @@ void OnCrash(int sig) {
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, Crash.sequence, Crash.sequenceLength);
   }
   if (Crash.modesKnown) tcsetattr(STDIN_FILENO, TCSANOW, &Crash.modes);
+  RunCrashHook();
   // The action that was there before (the default, or a sanitizer's report)
   // ends the process once this handler returns.
   for (size_t i = 0; i < std::size(CrashSignals); ++i)

@@ -2,6 +2,7 @@
 
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
@@ -30,4 +31,5 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetMessageKeys();
 }

@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "core/band_keys.h"
 #include "core/feeds.h"
+#include "core/message_keys.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -52,6 +53,7 @@ void ProgramTick() {
   ClockTick();
   RigTick();
   FeedTick();
+  KeyerTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
@@ -186,6 +187,7 @@ void StartUp() {
   RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
+  LoadMessages();
   SetClockDialog();
   InstallTickHandler(ProgramTick);
 }

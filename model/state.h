@@ -100,6 +100,8 @@ struct RunOptions {
   std::string scoreAuthFile;  // --score-auth FILE; without it the environment
   std::string callHistoryFile;
   int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
+  std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
+  std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none
 };
 extern RunOptions Options;
 

@@ -12,6 +12,9 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 // hamlib keeps its table of radio models for the life of the process and
 // never frees it; that is not a leak of ours.
@@ -35,6 +38,11 @@ struct Hamlib {
   decltype(&rig_load_all_backends) load_all_backends;
   decltype(&rig_get_caps) get_caps;
   decltype(&rig_set_cache_timeout_ms) set_cache_timeout_ms;
+  decltype(&rig_set_ptt) set_ptt;
+  decltype(&rig_get_mode) get_mode;
+  decltype(&rig_send_morse) send_morse;
+  decltype(&rig_stop_morse) stop_morse;
+  decltype(&rig_set_level) set_level;
 };
 
 struct LoadedHamlib {
@@ -71,6 +79,11 @@ LoadedHamlib LoadHamlib() {
   Resolve(lib, "rig_load_all_backends", c.load_all_backends, h.problem);
   Resolve(lib, "rig_get_caps", c.get_caps, h.problem);
   Resolve(lib, "rig_set_cache_timeout_ms", c.set_cache_timeout_ms, h.problem);
+  Resolve(lib, "rig_set_ptt", c.set_ptt, h.problem);
+  Resolve(lib, "rig_get_mode", c.get_mode, h.problem);
+  Resolve(lib, "rig_send_morse", c.send_morse, h.problem);
+  Resolve(lib, "rig_stop_morse", c.stop_morse, h.problem);
+  Resolve(lib, "rig_set_level", c.set_level, h.problem);
   if (!h.problem.empty()) return h;
   // hamlib writes its messages to stderr, which is the logging screen.
   c.set_debug(RIG_DEBUG_NONE);
@@ -91,6 +104,8 @@ const Hamlib* TheHamlib(std::string* problem = nullptr) {
 
 constexpr auto PollInterval = std::chrono::milliseconds(200);
 constexpr auto RetryInterval = std::chrono::milliseconds(1000);
+constexpr auto KeyedPollInterval = std::chrono::milliseconds(5);
+constexpr int PttNone = -1, PttOff = 0, PttOn = 1;
 
 // The worker and what it shares with the program. The reading is one word
 // (status in the top byte, the frequency in Hz below), so that the program
@@ -105,6 +120,32 @@ struct RigState {
 };
 RigState Rig;
 
+// The keying requests the worker serves before anything else, so that a
+// release waits for no frequency read. The PTT wish is one word, so that a
+// crash handler may set it without a lock.
+struct Keying {
+  std::atomic<int> wantedPtt{PttNone};   // PttOn, PttOff, or PttNone when served
+  std::atomic<bool> keyed{false};        // the radio was last told PTT on
+  std::atomic<bool> releaseFailed{false};
+  std::atomic<bool> pttRefused{false};  // the radio has no PTT by command
+  std::atomic<bool> modeCw{false};
+  std::atomic<int> wantedWpm{0};
+  std::atomic<bool> stopMorse{false};
+  std::mutex morseLock;  // guards morse
+  std::string morse;     // text to send, empty for none
+  std::atomic<bool> morsePending{false};
+  // The open radio and the worker's thread, for a crash handler that runs on
+  // the worker itself.
+  std::atomic<RIG*> openRig{nullptr};
+  std::atomic<pthread_t> workerThread{};
+};
+Keying Key;
+
+bool KeyingWanted() {
+  return Key.wantedPtt.load() != PttNone || Key.morsePending.load() || Key.stopMorse.load() ||
+         Key.wantedWpm.load() != 0;
+}
+
 constexpr int StatusShift = 56;
 constexpr uint64_t HzMask = (uint64_t{1} << StatusShift) - 1;
 
@@ -115,9 +156,18 @@ void Publish(RigStatus status, int64_t hz) {
 
 // Wait for d, or less when asked to stop or to tune; true when asked to stop.
 bool Pause(std::chrono::milliseconds d) {
+  const auto end = std::chrono::steady_clock::now() + d;
   std::unique_lock<std::mutex> hold(Rig.lock);
-  return Rig.wake.wait_for(hold, d, [] { return Rig.stop || Rig.wantedHz.load() != 0; }) &&
-         Rig.stop;
+  for (;;) {
+    // While keyed, look in short slices: a crash handler can ask for the
+    // release but cannot notify.
+    auto slice = end - std::chrono::steady_clock::now();
+    if (Key.keyed.load() && slice > KeyedPollInterval) slice = KeyedPollInterval;
+    if (Rig.wake.wait_for(hold, slice,
+                          [] { return Rig.stop || Rig.wantedHz.load() != 0 || KeyingWanted(); }))
+      return Rig.stop;
+    if (std::chrono::steady_clock::now() >= end) return false;
+  }
 }
 
 bool Stopping() {
@@ -130,7 +180,75 @@ void SetConf(const Hamlib& h, RIG* rig, const char* name, const std::string& val
   if (token != RIG_CONF_END) h.set_conf(rig, token, value.c_str());
 }
 
+// Serve the keying requests: PTT first, then the CW.
+void ServeKeying(const Hamlib& h, RIG* rig) {
+  const int ptt = Key.wantedPtt.exchange(PttNone);
+  if (ptt == PttOn) {
+    // A radio that said no is not keyed; one whose answer was lost may be.
+    const int r = h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_ON);
+    const bool refused = r == -RIG_ENAVAIL || r == -RIG_ENIMPL || r == -RIG_EINVAL || r == -RIG_ERJCTED;
+    Key.keyed.store(!refused);
+    Key.pttRefused.store(refused);
+  } else if (ptt == PttOff && Key.keyed.load()) {
+    const bool released = h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK;
+    Key.releaseFailed.store(!released);
+    if (released) {
+      Key.keyed.store(false);
+    } else {
+      // Tried again at the next turn until the radio takes it.
+      int none = PttNone;
+      Key.wantedPtt.compare_exchange_strong(none, PttOff);
+    }
+  }
+  if (Key.stopMorse.exchange(false)) h.stop_morse(rig, RIG_VFO_CURR);
+  if (const int wpm = Key.wantedWpm.exchange(0); wpm > 0) {
+    value_t v{};
+    v.i = wpm;
+    h.set_level(rig, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, v);
+  }
+  if (Key.morsePending.exchange(false)) {
+    std::string text;
+    {
+      std::lock_guard<std::mutex> hold(Key.morseLock);
+      text.swap(Key.morse);
+    }
+    if (!text.empty()) h.send_morse(rig, RIG_VFO_CURR, text.c_str());
+  }
+}
+
+// The radio released on the way out, whatever was asked last.
+void ReleaseBeforeClose(const Hamlib& h, RIG* rig) {
+  if (!Key.keyed.load() && Key.wantedPtt.load() != PttOff) return;
+  Key.wantedPtt.store(PttNone);
+  const bool released = h.set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF) == RIG_OK;
+  Key.releaseFailed.store(!released);
+  if (released) {
+    Key.keyed.store(false);
+  } else {
+    // Asked again once the radio answers.
+    Key.wantedPtt.store(PttOff);
+  }
+}
+
+void ReadMode(const Hamlib& h, RIG* rig) {
+  rmode_t mode = RIG_MODE_NONE;
+  pbwidth_t width = 0;
+  if (h.get_mode(rig, RIG_VFO_CURR, &mode, &width) == RIG_OK)
+    Key.modeCw.store(mode == RIG_MODE_CW || mode == RIG_MODE_CWR);
+}
+
+// With no radio to hear them, a keying request would surprise when it comes
+// back; a release stays asked for.
+void DropKeyingWhileClosed() {
+  int on = PttOn;
+  Key.wantedPtt.compare_exchange_strong(on, PttNone);
+  Key.morsePending.store(false);
+  Key.stopMorse.store(false);
+  Key.wantedWpm.store(0);
+}
+
 void Work(RigSetting setting) {
+  Key.workerThread.store(pthread_self());
   const Hamlib* h = TheHamlib();
   RIG* rig = h ? h->init(static_cast<rig_model_t>(setting.model)) : nullptr;
   if (rig == nullptr) {
@@ -148,30 +266,40 @@ void Work(RigSetting setting) {
       if (h->open(rig) != RIG_OK) {
         // Nobody to tune: an old request would surprise when the radio comes back.
         Rig.wantedHz.store(0);
+        DropKeyingWhileClosed();
         Publish(RigStatus::Silent, lastHz);
         if (Pause(RetryInterval)) break;
         continue;
       }
       open = true;
+      Key.openRig.store(rig);
       // Every read asks the radio, so a radio that stops answering shows at once.
       h->set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
     }
+    ServeKeying(*h, rig);
     if (const int64_t want = Rig.wantedHz.exchange(0); want > 0)
       h->set_freq(rig, RIG_VFO_CURR, static_cast<freq_t>(want));
     freq_t f = 0;
     if (h->get_freq(rig, RIG_VFO_CURR, &f) == RIG_OK && f > 0) {
       lastHz = std::llround(f);
+      ReadMode(*h, rig);
       Publish(RigStatus::Answering, lastHz);
       if (Pause(PollInterval)) break;
       continue;
     }
     Rig.wantedHz.store(0);
     Publish(RigStatus::Silent, lastHz);
+    ReleaseBeforeClose(*h, rig);
+    Key.openRig.store(nullptr);
     h->close(rig);
     open = false;
     if (Pause(RetryInterval)) break;
   }
-  if (open) h->close(rig);
+  if (open) {
+    ReleaseBeforeClose(*h, rig);
+    Key.openRig.store(nullptr);
+    h->close(rig);
+  }
   h->cleanup(rig);
 }
 
@@ -236,6 +364,14 @@ void StopRig() {
   Rig.stop = false;
   Rig.wantedHz.store(0);
   Rig.reading.store(0);
+  Key.wantedPtt.store(PttNone);
+  Key.keyed.store(false);
+  Key.releaseFailed.store(false);
+  Key.pttRefused.store(false);
+  Key.modeCw.store(false);
+  Key.morsePending.store(false);
+  Key.stopMorse.store(false);
+  Key.wantedWpm.store(0);
 }
 
 RigReading LastRigReading() {
@@ -271,4 +407,68 @@ std::string RigDisplayText(const RigReading& reading) {
     if (number.size() > 7) number = "-------";
   }
   return number + " kHz";
+}
+
+namespace {
+
+// A request to the worker, woken at once.
+template <class Set>
+bool AskWorker(Set set) {
+  if (LastRigReading().status == RigStatus::NoRig) return false;
+  {
+    std::lock_guard<std::mutex> hold(Rig.lock);
+    set();
+  }
+  Rig.wake.notify_all();
+  return true;
+}
+
+}  // namespace
+
+bool RequestRigPtt(bool on) {
+  return AskWorker([on] { Key.wantedPtt.store(on ? PttOn : PttOff); });
+}
+
+void ReleaseRigPttFromSignal() {
+  if (!Key.keyed.load() && Key.wantedPtt.load() != PttOn) return;
+  Key.wantedPtt.store(PttOff);
+  if (pthread_equal(pthread_self(), Key.workerThread.load())) {
+    // The crash stopped the worker itself: nobody else can release, so the
+    // release is made here, unsafe as a call from a handler is, rather than
+    // leave the transmitter keyed.
+    if (RIG* rig = Key.openRig.load(); rig != nullptr)
+      if (const Hamlib* h = TheHamlib(); h != nullptr) h->set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
+    return;
+  }
+  // The worker looks every few milliseconds while keyed; wait for it a while.
+  for (int i = 0; i < 100 && Key.keyed.load(); ++i) {
+    timespec pause{0, 2000000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+bool RigPttKeyed() { return Key.keyed.load(); }
+bool RigPttReleaseFailed() { return Key.releaseFailed.load(); }
+bool RigPttRefused() { return Key.pttRefused.load(); }
+bool RigModeIsCw() { return LastRigReading().status == RigStatus::Answering && Key.modeCw.load(); }
+
+bool RequestRigMorse(const std::string& text) {
+  return AskWorker([&text] {
+    {
+      std::lock_guard<std::mutex> hold(Key.morseLock);
+      Key.morse = text;
+    }
+    Key.morsePending.store(true);
+  });
+}
+
+bool RequestRigStopMorse() {
+  return AskWorker([] {
+    Key.morsePending.store(false);
+    Key.stopMorse.store(true);
+  });
+}
+
+bool RequestRigKeySpeed(int wpm) {
+  return AskWorker([wpm] { Key.wantedWpm.store(wpm); });
 }

@@ -1140,6 +1140,34 @@ TEST(ParseCommandLineTest, ScpAndRigOptions) {
   }
 }
 
+TEST(ParseCommandLineTest, AudioAndCwOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* audio;
+    const char* cw;
+    const char* error;
+  } cases[] = {
+      {{"pd"}, -1, "default", "", ""},
+      {{"--audio", "plughw:CARD=Device,DEV=0", "pd"}, -1, "plughw:CARD=Device,DEV=0", "", ""},
+      {{"--cw", "hamlib"}, -1, "default", "hamlib", ""},
+      {{"--cw", "cwdaemon:127.0.0.1:6790"}, -1, "default", "cwdaemon:127.0.0.1:6790", ""},
+      {{"--audio"}, 2, "", "", "pdlog: --audio needs an argument"},
+      {{"--cw"}, 2, "", "", "pdlog: --cw needs an argument"},
+      {{"--cw", "winkeyer"}, 2, "", "", "pdlog: --cw winkeyer: give hamlib, or cwdaemon[:[HOST:]PORT]"},
+      {{"--cw", "cwdaemon:99999"}, 2, "", "", "pdlog: --cw cwdaemon:99999: the port is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(c.args, out, err), c.status);
+    EXPECT_EQ(err.str().rfind(c.error, 0), 0u) << err.str();
+    if (c.status != -1) continue;
+    EXPECT_EQ(Options.audioDevice, c.audio);
+    EXPECT_EQ(Options.cwKeyer, c.cw);
+  }
+}
+
 TEST(ParseCommandLineTest, ContestNameIsCapitalisedCutAndChecked) {
   struct Case {
     std::vector<std::string> args;

@@ -93,9 +93,39 @@ _e2e_stop_server() {
 
 e2e_cleanup() {
   [ -S "$E2E_SOCKET" ] && _e2e_stop_server
+  e2e_stop_rigctld
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
+
+# e2e_start_rigctld [rigctld options]: hamlib's dummy radio (rigctld -m 1) on
+# a free localhost port, in E2E_RIGCTLD_PORT once it answers; stopped by its
+# pid in e2e_stop_rigctld and at the end of the script.
+E2E_RIGCTLD_PID=""
+E2E_RIGCTLD_PORT=""
+e2e_stop_rigctld() {
+  if [ -n "$E2E_RIGCTLD_PID" ]; then
+    kill "$E2E_RIGCTLD_PID" 2>/dev/null
+    wait "$E2E_RIGCTLD_PID" 2>/dev/null
+    E2E_RIGCTLD_PID=""
+  fi
+}
+_e2e_port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+_e2e_rigctld_answers() { rigctl -m 2 -r "127.0.0.1:$E2E_RIGCTLD_PORT" f >/dev/null 2>&1; }
+e2e_start_rigctld() {
+  local try
+  for _ in 1 2 3 4 5; do
+    try=$((20000 + RANDOM % 40000))
+    _e2e_port_free "$try" || continue
+    rigctld -m 1 "$@" -T 127.0.0.1 -t "$try" >"$E2E_TMP/rigctld.log" 2>&1 &
+    E2E_RIGCTLD_PID=$!
+    E2E_RIGCTLD_PORT=$try
+    e2e_poll 5 _e2e_rigctld_answers && return 0
+    e2e_stop_rigctld
+  done
+  E2E_RIGCTLD_PORT=""
+  e2e_fail "rigctld did not start on a free port"
+}
 
 # True when a terminfo entry exists for $1.
 _e2e_has_terminfo() {
