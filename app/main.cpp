@@ -1,11 +1,13 @@
 // pdlog: the command line, then one run on the real terminal.
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "console/terminal_curses.h"
 #include "core/program.h"
+#include "radio/rig.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the write like a full disk, with its error
@@ -15,5 +17,13 @@ int main(int argc, char** argv) {
   const int status = ParseCommandLine(args, std::cout, std::cerr);
   if (status >= 0) return status;
   std::unique_ptr<Backend> terminal = MakeCursesBackend();
-  return RunProgram(*terminal, std::cerr);
+  const int end = RunProgram(*terminal, std::cerr);
+  if (RigWorkerLeftRunning()) {
+    // A radio thread still waits in hamlib: the process ends under it, without
+    // the library and static destructors that thread might still be using.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(end);
+  }
+  return end;
 }

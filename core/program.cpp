@@ -174,10 +174,11 @@ int RunProgram(Backend& backend, std::ostream& err) {
       },
       report);
   RemoveTickHandler();
-  StopRig();
   Console.signalHandler = nullptr;
+  // The terminal and the lock first: the radio may be hung in hamlib.
   backend.End();
   ReleaseContest();
+  StopRig();
   if (!report.empty()) err << PrintableText(report) << "\n";
   return status;
 }

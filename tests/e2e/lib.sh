@@ -378,3 +378,42 @@ e2e_expect_sane_terminal() {
 
 # e2e_fingerprint <dir>: names, sizes and checksums of the files in dir.
 e2e_fingerprint() { (cd "$1" && find . -type f ! -name 'stty.*' -exec md5sum {} + | sort -k 2); }
+
+# ---- A radio: rigctld with hamlib's dummy model on a free localhost port,
+# stopped by its pid when the script ends ----
+E2E_RIG_PID=""
+E2E_RIG_PORT=""
+
+e2e_stop_rigctld() {
+  if [ -n "$E2E_RIG_PID" ]; then
+    kill -CONT "$E2E_RIG_PID" 2>/dev/null
+    kill "$E2E_RIG_PID" 2>/dev/null
+    wait "$E2E_RIG_PID" 2>/dev/null
+    E2E_RIG_PID=""
+  fi
+}
+
+# e2e_radio <rigctl command...>: ask the radio through rigctl's NET model.
+e2e_radio() { rigctl -m 2 -r "127.0.0.1:$E2E_RIG_PORT" "$@" 2>/dev/null; }
+_e2e_radio_answers() { e2e_radio f >/dev/null; }
+_e2e_port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# e2e_start_rigctld: E2E_RIG_PID and E2E_RIG_PORT once it answers.
+e2e_start_rigctld() {
+  local tool try
+  for tool in rigctld rigctl; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is needed (Debian libhamlib-utils, tools/install-deps.sh)"
+  done
+  trap 'e2e_stop_rigctld; e2e_cleanup' EXIT
+  for _ in 1 2 3 4 5; do
+    try=$((20000 + RANDOM % 40000))
+    _e2e_port_free "$try" || continue
+    rigctld -m 1 -T 127.0.0.1 -t "$try" >"$E2E_TMP/rigctld.log" 2>&1 &
+    E2E_RIG_PID=$!
+    E2E_RIG_PORT=$try
+    e2e_poll 5 _e2e_radio_answers && return 0
+    e2e_stop_rigctld
+  done
+  E2E_RIG_PORT=""
+  e2e_fail "rigctld did not start on a free port"
+}
