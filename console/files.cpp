@@ -106,10 +106,23 @@ void SyncDirectoryOf(const std::string& path) {
                        "is a symbolic link; pdlog does not write through one"};
 }
 
+[[noreturn]] void FailNotRegular(int code, const std::string& operation, const std::string& path) {
+  throw RuntimeFailure{code, operation, path, "is not a regular file"};
+}
+
 // Open for writing without following a link; ELOOP means a link stood there.
+// Without blocking: a FIFO or a device in the file's place is refused, not
+// waited on (ENXIO is a FIFO that nobody reads).
 int OpenForWriting(const std::string& path, int flags, const std::string& operation) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0 && errno == ELOOP) FailSymlink(operation, path);
+  if (fd < 0 && errno == ENXIO) FailNotRegular(RtError::AccessDenied, operation, path);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    FailNotRegular(RtError::AccessDenied, operation, path);
+  }
   return fd;
 }
 
@@ -151,6 +164,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsSpecialFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 bool IsWritableDirectory(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
@@ -169,11 +187,31 @@ bool IsSameDirectory(const std::string& a, const std::string& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadWholeFile(const std::string& path, uint64_t limit) {
+  // Not blocking on a FIFO, which then fails the check below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   // A missing file is error 2; any other failure to open one is a read error.
   if (fd < 0) FailIo(RtError::DiskRead, "open", path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    FailIo(RtError::DiskRead, "open", path, err);
+  }
+  // A FIFO, a device or a directory is no file of pdlog's: it is taken as
+  // missing, as the default paths' existence checks take it.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    FailNotRegular(RtError::FileNotFound, "open", path);
+  }
+  auto tooLarge = [&] {
+    ::close(fd);
+    throw RuntimeFailure{RtError::DiskRead, "read", path,
+                         "larger than " + std::to_string(limit) + " bytes, the most read of it"};
+  };
+  if (static_cast<uint64_t>(st.st_size) > limit) tooLarge();
   std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -184,14 +222,16 @@ std::string ReadWholeFile(const std::string& path) {
       FailIo(RtError::DiskRead, "read", path, err);
     }
     if (n == 0) break;
+    // The file may grow while it is read.
+    if (bytes.size() + static_cast<size_t>(n) > limit) tooLarge();
     bytes.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   return bytes;
 }
 
-std::vector<std::string> ReadTextLines(const std::string& path) {
-  std::string bytes = ReadWholeFile(path);
+std::vector<std::string> ReadTextLines(const std::string& path, uint64_t limit) {
+  std::string bytes = ReadWholeFile(path, limit);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {

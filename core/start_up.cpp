@@ -78,6 +78,7 @@ void LoadReferenceData() {
   AllocateStationDb();
   StationDb.StationDbCount = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
+  ActOnSignals();
 
   Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
@@ -92,10 +93,12 @@ void LoadReferenceData() {
   }
   // Read first, so that the prefix table's screen can tell what it found.
   LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  ActOnSignals();
   LoadPrefixTable();
   // After the load screen's key rather than before the first screen: the
   // operator does not wait for it either way.
   IndexMasterScp();
+  ActOnSignals();
 }
 
 // The contest's name from the command line or the prompt, and its files.
@@ -125,6 +128,7 @@ void OpenContest() {
     ReadParams();
     if (FileExists(Entry.LogFileName)) {
       LoadLog();
+      ActOnSignals();
       ShowLogTail();
     }
   }

@@ -145,6 +145,9 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
 
 void ApplyLogJournal() {
   const std::string journal = JournalFileName();
+  // A FIFO there would block the next edit's journal: the start ends instead.
+  if (IsSpecialFile(journal))
+    throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
   if (!FileExists(journal)) return;
   std::vector<JournalRecord> records;
   const std::optional<uint64_t> size = FileSize(Entry.LogFileName);

@@ -109,6 +109,7 @@ void ParseMasterScp(std::string_view bytes) {
   MasterScp.calls.clear();
   MasterScp.start.clear();
   MasterScp.damagedLines = 0;
+  MasterScp.callsLeftOut = 0;
   MasterScp.calls.reserve(bytes.size());
   MasterScp.start.reserve(bytes.size() / 6 + 2);
   MasterScp.start.push_back(0);
@@ -121,6 +122,10 @@ void ParseMasterScp(std::string_view bytes) {
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     if (line.empty() || line[0] == '#') continue;
+    if (MasterScp.start.size() > MaxScpCalls) {
+      ++MasterScp.callsLeftOut;
+      continue;
+    }
     if (TakeCall(line, MasterScp.calls))
       MasterScp.start.push_back(static_cast<uint32_t>(MasterScp.calls.size()));
     else
@@ -158,7 +163,12 @@ void LoadMasterScp(const std::string& option, const std::string& systemFile) {
   }
   // The list only helps; a file that cannot be read leaves the run going without it.
   try {
-    ParseMasterScp(ReadWholeFile(MasterScp.path));
+    const std::optional<uint64_t> size = FileSize(MasterScp.path);
+    if (size && *size > MaxScpFileBytes)
+      throw RuntimeFailure{RtError::DiskRead, "read", MasterScp.path,
+                           "larger than " + std::to_string(MaxScpFileBytes) + " bytes (" +
+                               std::to_string(MaxScpCalls) + " calls), the most pdlog reads"};
+    ParseMasterScp(ReadWholeFile(MasterScp.path, MaxScpFileBytes));
   } catch (const RuntimeFailure& failure) {
     const ScpSource tried = MasterScp.source;
     const std::string path = MasterScp.path;
@@ -184,6 +194,9 @@ std::string MasterScpLoadLine() {
   line = head + std::to_string(MasterScpCount()) + " calls read" + line + ".";
   if (MasterScp.damagedLines != 0)
     line += " " + std::to_string(MasterScp.damagedLines) + " damaged lines skipped.";
+  if (MasterScp.callsLeftOut != 0)
+    line += " " + std::to_string(MasterScp.callsLeftOut) + " calls past " +
+            std::to_string(MaxScpCalls) + " left out.";
   return line;
 }
 

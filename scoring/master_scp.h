@@ -26,6 +26,10 @@ enum class ScpSource : uint8_t {
 constexpr const char* MasterScpFileName = "MASTER.SCP";
 // A call the CALL field could not hold is no call.
 constexpr size_t MaxScpCallLength = 14;
+// The most calls kept (the real list holds under 100 000), and the largest
+// file read for them: a wrong file named with --scp cannot fill memory.
+constexpr uint32_t MaxScpCalls = 10000000;
+constexpr uint64_t MaxScpFileBytes = uint64_t{MaxScpCalls} * 16;
 
 // A list of posting lists: list g is items[first[g]] .. items[first[g + 1]] - 1.
 struct PostingLists {
@@ -37,6 +41,7 @@ struct MasterScpState {
   std::string calls;            // every call, upper-cased, back to back
   std::vector<uint32_t> start;  // call i is calls[start[i] .. start[i + 1]); one more than calls
   uint32_t damagedLines = 0;    // lines skipped as no call
+  uint32_t callsLeftOut = 0;    // calls past MaxScpCalls
   // Posting lists of the texts of 2 and 3 characters, by their code, and
   // the list of every call for a text of one.
   PostingLists pairs;
@@ -54,7 +59,8 @@ void ResetMasterScp();
 // Fill the list from the bytes of a MASTER.SCP: lines (LF or CR LF ended)
 // starting with "#" and blank lines are skipped, blanks around a call are
 // dropped, calls are upper-cased; a line holding anything but letters, digits
-// and "/", or longer than MaxScpCallLength, is skipped and counted as damaged.
+// and "/", or longer than MaxScpCallLength, is skipped and counted as damaged;
+// calls past MaxScpCalls are counted and left out.
 // Replaces the current list. The index is built at the first search, so that
 // the start-up screen does not wait for it.
 void ParseMasterScp(std::string_view bytes);
@@ -63,7 +69,8 @@ void IndexMasterScp();
 
 // Read the list at start-up. option is the --scp value: empty to look for
 // MASTER.SCP in the contest directory and then at systemFile, "off" to read
-// none, or the file to read. A file that cannot be read leaves the list empty.
+// none, or the file to read. A file that cannot be read (no regular file, or
+// larger than MaxScpFileBytes) leaves the list empty.
 void LoadMasterScp(const std::string& option, const std::string& systemFile);
 
 // The line the prefix table's load screen shows about the list.
