@@ -45,15 +45,32 @@ void AllocateLog() {
   }
 }
 
+namespace {
+
+// The visited QSO's copy follows what is stored of it.
+void NoteStored(uint16_t k) {
+  if (k != 0 && k == Log.visitNr) Log.visitCopy = Slot(k);
+}
+
+}  // namespace
+
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
   WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  NoteStored(k);
 }
 
 void TrackVisit() {
   const uint16_t k = Log.CurrentQsoNr;
   if (k == Log.visitNr) return;
+  // A QSO left with a change that no finish stored (points, time and date, a
+  // call left with a move key) is stored now, as the quit would store it: a
+  // kill or a power cut would otherwise lose what the screen shows.
+  const uint16_t left = Log.visitNr;
+  if (left != 0 && left < Log.NewQsoNr && SlotExists(left) &&
+      SerializeQso(Slot(left)) != SerializeQso(Log.visitCopy))
+    WriteLogRecords({left});
   Log.visitNr = k < Log.NewQsoNr && SlotExists(k) ? k : 0;
   if (Log.visitNr != 0) Log.visitCopy = Slot(k);
 }
@@ -138,6 +155,7 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     throw;
   }
   WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  for (uint16_t k : ks) NoteStored(k);
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.
   RemoveFile(journal);

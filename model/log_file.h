@@ -34,8 +34,10 @@ std::string LogFileBytes();
 // Rewrite the contest's .LOG (or a copy at path) from memory, safely.
 void RewriteLogFile(const std::string& path);
 // A visit to a logged QSO starts when the entry line comes to it: its record
-// is kept as it was, so that an end by a signal can drop a correction that
-// was never finished. Called whenever the entry line may have moved.
+// is kept as last stored, so that an end by a signal can drop a correction
+// that was never finished. When the entry line leaves a QSO whose record
+// differs from that copy, the record is stored then, through the journal.
+// Called whenever the entry line may have moved.
 void TrackVisit();
 // Put the visited QSO back as it was when the visit started.
 void DropUnfinishedCorrection();
