@@ -2,6 +2,7 @@
 #include "console/windows.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
@@ -27,4 +28,5 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetSideFiles();
 }

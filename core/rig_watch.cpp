@@ -8,6 +8,7 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/message_line.h"
 
 RigWatchState RigWatch;
 
@@ -50,6 +51,7 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  SideFileTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

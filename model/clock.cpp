@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "model/layout.h"
 #include "model/params.h"
+#include "model/side_files.h"
 #include "model/state.h"
 
 namespace {
@@ -127,7 +128,7 @@ void SaveClockCorrection() {
 
 void ClockTick() {
   ++Clock.DisplayTicks;
-  if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
+  if (Clock.ClockCounting && AddOperatingTick()) WriteSideFile(Entry.ParFileName, SaveParFile);
   if (Clock.DisplayTicks > 17) {
     const std::string text = ClockText();
     for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));

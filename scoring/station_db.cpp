@@ -5,6 +5,7 @@
 #include "console/files.h"
 #include "console/text.h"
 #include "console/windows.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 
@@ -108,6 +109,14 @@ void AddStationDbEntry(std::string_view call, std::string_view nrr) {
 void LearnStationDbEntry(std::string_view call, std::string_view nrr) {
   const uint16_t before = StationDb.StationDbCount;
   AddStationDbEntry(call, nrr);
-  if (StationDb.StationDbCount != before)
-    AppendTextLine(StationDbFileName, StationDb.entries[StationDb.StationDbCount]);
+  if (StationDb.StationDbCount == before) return;
+  // After a failed write the whole file is written again, which holds this
+  // station too; else the one line is appended.
+  if (SideFilePending(StationDbFileName)) {
+    WriteSideFile(StationDbFileName, SaveStationDb);
+    return;
+  }
+  const std::string line(StationDb.entries[StationDb.StationDbCount].view());
+  WriteSideFile(StationDbFileName, [line] { AppendTextLine(StationDbFileName, line); },
+                SaveStationDb);
 }

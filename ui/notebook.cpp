@@ -10,6 +10,7 @@
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "ui/line_editor.h"
 #include "ui/message_line.h"
@@ -227,9 +228,14 @@ void LoadNotebook() {
 
 void SaveNotebook() {
   const int cx = WhereX(), cy = WhereY();
-  Notebook.storedBytes = NotebookFileBytes();
-  WriteFileAtomic(NotebookFileName(), Notebook.storedBytes);
-  ShowMessageLine(19, " Note-book saved -> " + Entry.ContestName + ".NOT ");
+  // A failure is shown on the message row by the tick and tried again; the
+  // notes stay unsaved for the quit until a write succeeds.
+  const bool saved = WriteSideFile(NotebookFileName(), [] {
+    std::string bytes = NotebookFileBytes();
+    WriteFileAtomic(NotebookFileName(), bytes);
+    Notebook.storedBytes = std::move(bytes);
+  });
+  if (saved) ShowMessageLine(19, " Note-book saved -> " + Entry.ContestName + ".NOT ");
   GotoXY(cx, cy);
 }
 
