@@ -22,6 +22,13 @@ std::string AdifField(std::string_view tag, std::string_view value) {
   return out;
 }
 
+std::string AdifHeaderText(std::string_view text) {
+  std::string out = BlankControls(text);
+  for (char& c : out)
+    if (c == '<') c = ' ';
+  return out;
+}
+
 std::string AdifCallField(std::string_view call) {
   // The whole call: a cut one would name another station.
   return AdifField("<call:", RemoveChar(call, ' '));
@@ -61,9 +68,9 @@ std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view s
   out += "Export from pdlog ver ";
   out += VersionText;
   out += " *** ";
-  out += stationCall;
+  out += AdifHeaderText(stationCall);
   out += " *** ";
-  out += today;
+  out += AdifHeaderText(today);
   out += " <eoh>";
   out += LineEnd;
   for (const QsoRecord& q : qsos) {
