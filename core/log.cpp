@@ -8,8 +8,9 @@
 #include "scoring/dupe.h"
 #include "scoring/multipliers.h"
 
-void LoadLog() {
-  const std::string bytes = ReadWholeFile(Entry.LogFileName);
+void LoadLog() { LoadLogBytes(ReadWholeFile(Entry.LogFileName)); }
+
+void LoadLogBytes(const std::string& bytes) {
   const size_t whole = bytes.size() / QsoRecordSize;
   Log.ignoredBytes = static_cast<uint32_t>(bytes.size() % QsoRecordSize);
   const size_t n = std::min<size_t>(whole, Log.LogCapacity);

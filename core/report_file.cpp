@@ -33,7 +33,9 @@ int WriteContestReport(const std::string& contest, std::ostream& out, std::ostre
         if (FileExists(PrefixFileName)) ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
         Log.LogCapacity = MaxLogCapacity;
         AllocateLog();
-        LoadLog();
+        // An edit cut short by a crash is completed (or dropped) by the next
+        // start; the page shows the log as that start will.
+        LoadLogBytes(LogBytesAsTheNextStartReadsThem());
         const ReportFigures figures = ContestFigures(Log, Scoring, Params);
         WriteFileAtomic(page, ReportHtml(figures, Log, Params, contest));
       },

@@ -161,22 +161,44 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
   RemoveFile(journal);
 }
 
+namespace {
+
+// The records of a complete journal that belong to a .LOG of logSize bytes
+// (those of whole records it holds), as record indexes and bytes; none for a
+// journal that is not whole.
+std::vector<std::pair<uint32_t, std::string>> JournalRecordsFor(const std::string& journalBytes,
+                                                                uint64_t logSize) {
+  std::vector<std::pair<uint32_t, std::string>> inPlace;
+  std::vector<JournalRecord> records;
+  if (!ParseJournal(journalBytes, records)) return inPlace;
+  const uint64_t whole = logSize / QsoRecordSize;
+  for (const auto& [k, bytes] : records)
+    if (k >= 1 && k <= whole)
+      inPlace.push_back({static_cast<uint32_t>(k - 1),
+                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  return inPlace;
+}
+
+}  // namespace
+
 void ApplyLogJournal() {
   const std::string journal = JournalFileName();
   // A FIFO there would block the next edit's journal: the start ends instead.
   if (IsSpecialFile(journal))
     throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
   if (!FileExists(journal)) return;
-  std::vector<JournalRecord> records;
-  const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
-  if (ParseJournal(ReadWholeFile(journal), records) && size) {
-    std::vector<std::pair<uint32_t, std::string>> inPlace;
-    const uint64_t whole = *size / QsoRecordSize;
-    for (const auto& [k, bytes] : records)
-      if (k >= 1 && k <= whole)
-        inPlace.push_back({static_cast<uint32_t>(k - 1),
-                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  if (const std::optional<uint64_t> size = FileSize(Entry.LogFileName)) {
+    const auto inPlace = JournalRecordsFor(ReadWholeFile(journal), *size);
     if (!inPlace.empty()) WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
   }
   RemoveFile(journal);
+}
+
+std::string LogBytesAsTheNextStartReadsThem() {
+  std::string log = ReadWholeFile(Entry.LogFileName);
+  const std::string journal = JournalFileName();
+  if (!FileExists(journal)) return log;
+  for (const auto& [index, bytes] : JournalRecordsFor(ReadWholeFile(journal), log.size()))
+    log.replace(static_cast<size_t>(index) * QsoRecordSize, QsoRecordSize, bytes);
+  return log;
 }

@@ -23,6 +23,9 @@ void WriteLogRecords(const std::vector<uint16_t>& ks);
 // At start-up, before the .LOG is read: apply a complete journal to the .LOG
 // (only to records it holds), drop an incomplete one; the journal is removed.
 void ApplyLogJournal();
+// The .LOG's bytes with a complete journal applied in memory, as the next
+// start will read them; nothing is written.
+std::string LogBytesAsTheNextStartReadsThem();
 
 using JournalRecord = std::pair<uint16_t, QsoBytes>;  // slot number and its bytes
 std::string JournalBytes(const std::vector<JournalRecord>& records);
