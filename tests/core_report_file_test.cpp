@@ -243,7 +243,7 @@ TEST_F(ReportFileTest, APendingJournalIsAppliedInMemoryAsTheNextStartAppliesIt) 
   const std::string resumed = ReadFile("TEST.html");
   EXPECT_NE(Totals(resumed), Totals(before)) << "the correction changed no figure";
   EXPECT_EQ(Totals(pending), Totals(resumed));
-  EXPECT_EQ(pending, resumed);
+  EXPECT_TRUE(pending == resumed) << "the pages differ";
 }
 
 // Headless Chromium reads the page as a browser does: the DOM it builds holds
