@@ -8,7 +8,6 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
@@ -34,7 +33,7 @@ std::ostream& operator<<(std::ostream& out, const StationDbEntry& e) { return ou
 
 void AllocateStationDb() {
   StationDb.entries.assign(StationDbCapacity + 1, StationDbEntry{});
-  StationDb.StationDbCount = 0;
+  StationDb.count = 0;
 }
 
 namespace {
@@ -71,25 +70,25 @@ void MergeStationsOnDisk() {
     return;  // nothing readable to keep
   }
   std::set<std::string> known;
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i)
+  for (uint16_t i = 1; i <= StationDb.count; ++i)
     known.insert(std::string(StationDb.entries[i].view()));
   std::vector<StationDbEntry> added;
   ForEachStationDbLine(bytes, [&](const StationDbEntry& entry) {
-    if (StationDb.StationDbCount + added.size() >= StationDbCapacity) return false;
+    if (StationDb.count + added.size() >= StationDbCapacity) return false;
     if (known.insert(std::string(entry.view())).second) added.push_back(entry);
     return true;
   });
-  for (const StationDbEntry& entry : added) StationDb.entries[++StationDb.StationDbCount] = entry;
+  for (const StationDbEntry& entry : added) StationDb.entries[++StationDb.count] = entry;
 }
 
 }  // namespace
 
 void LoadStationDb() {
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
-  StationDb.StationDbCount = 0;
+  StationDb.count = 0;
   ForEachStationDbLine(ReadWholeFile(StationDbFileName), [](const StationDbEntry& entry) {
-    if (StationDb.StationDbCount >= StationDbCapacity) return false;
-    StationDb.entries[++StationDb.StationDbCount] = entry;
+    if (StationDb.count >= StationDbCapacity) return false;
+    StationDb.entries[++StationDb.count] = entry;
     return true;
   });
 }
@@ -98,30 +97,30 @@ void SaveStationDb() {
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
   MergeStationsOnDisk();
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(StationDb.StationDbCount) * (EntryLength + 2));
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
+  bytes.reserve(static_cast<size_t>(StationDb.count) * (EntryLength + 2));
+  for (uint16_t i = 1; i <= StationDb.count; ++i) {
     bytes += StationDb.entries[i].view();
     bytes += "\r\n";
   }
   WriteFileAtomic(StationDbFileName, bytes);
-  StationDb.StationDbChanged = false;
+  StationDb.changed = false;
 }
 
 void LookupStationDb(std::string_view call) {
-  StationDb.StationDbFound = false;
+  StationDb.found = false;
   StationDb.candidateCount = 0;
   std::string lastDistrict;
   if (call.size() > CallLength) call = call.substr(0, CallLength);
   std::string search(call);
   if (search.size() < CallLength) search += ' ';
   // Only an entry whose call is this call: the text must stand at its start.
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
+  for (uint16_t i = 1; i <= StationDb.count; ++i) {
     const std::string_view entry = StationDb.entries[i].view();
     if (entry.substr(0, search.size()) != search) continue;
-    StationDb.StationDbFound = true;
+    StationDb.found = true;
     lastDistrict = entry.size() > CallLength ? entry.substr(CallLength, 2) : std::string_view();
-    if (StationDb.candidateCount < StationDb.StationDbCandidates.size())
-      StationDb.StationDbCandidates[StationDb.candidateCount++] = lastDistrict;
+    if (StationDb.candidateCount < StationDb.candidates.size())
+      StationDb.candidates[StationDb.candidateCount++] = lastDistrict;
   }
   if (Log.CurrentQsoNr == Log.NewQsoNr && SlotExists(Log.NewQsoNr)) {
     QsoRecord& line = Slot(Log.NewQsoNr);
@@ -133,33 +132,33 @@ bool DistrictNotKnownForCall(std::string_view nrr) {
   if (StationDb.candidateCount == 0) return true;
   const std::string_view district = nrr.substr(0, 2);
   for (uint8_t i = 0; i < StationDb.candidateCount; ++i)
-    if (StationDb.StationDbCandidates[i] == district) return false;
+    if (StationDb.candidates[i] == district) return false;
   return true;
 }
 
 void AddStationDbEntry(std::string_view call, std::string_view nrr) {
-  if (StationDb.StationDbCount >= StationDbCapacity) return;
+  if (StationDb.count >= StationDbCapacity) return;
   // Only a district is learned: a serial number would later fill a false one.
   if (!IsDistrictAbbrev(nrr)) return;
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
-  StationDbEntry& entry = StationDb.entries[++StationDb.StationDbCount];
+  StationDbEntry& entry = StationDb.entries[++StationDb.count];
   entry = call.substr(0, CallLength);
   while (entry.len < CallLength) entry.text[entry.len++] = ' ';
   for (const char c : nrr.substr(0, 2)) entry.text[entry.len++] = c;
-  StationDb.StationDbChanged = true;
+  StationDb.changed = true;
 }
 
 void LearnStationDbEntry(std::string_view call, std::string_view nrr) {
-  const uint16_t before = StationDb.StationDbCount;
+  const uint16_t before = StationDb.count;
   AddStationDbEntry(call, nrr);
-  if (StationDb.StationDbCount == before) return;
+  if (StationDb.count == before) return;
   // After a failed write the whole file is written again, which holds this
   // station too; else the one line is appended.
   if (SideFilePending(StationDbFileName)) {
     WriteSideFile(StationDbFileName, SaveStationDb);
     return;
   }
-  const std::string line(StationDb.entries[StationDb.StationDbCount].view());
+  const std::string line(StationDb.entries[StationDb.count].view());
   WriteSideFile(StationDbFileName, [line] { AppendTextLine(StationDbFileName, line); },
                 SaveStationDb);
 }
