@@ -14,7 +14,6 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/program.h"
-#include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "tests/support/log_window.h"
