@@ -16,13 +16,7 @@ printf 'F1XYZ\r\nF\r\nJOHN\r\nHOME\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 
 start() {
   e2e_start "$dir" "$pdlog" --scp off TEST
-  e2e_wait_for "...any key..."
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
+  e2e_pass_start_up
 }
 kill_hard() {
   local pid

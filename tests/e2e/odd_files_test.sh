@@ -26,15 +26,6 @@ e2e_wait_for 'E2E$'
 
 contest_files() { (cd "$dir" && md5sum TEST.PAR TEST.LOG 2>/dev/null; ls | grep -v '^stty\.' | sort); }
 run() { e2e_shell_run "(exec $(printf '%q ' "$pdlog" "$@") 2>$(printf '%q' "$E2E_STDERR"))"; }
-to_logging() {
-  e2e_wait_for "...any key..." 20
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
-}
 quit() {
   e2e_keys M-x
   e2e_wait_for "Are you sure ?"
@@ -54,14 +45,14 @@ qso() {
 for scp in x.scp /dev/zero; do
   run --scp "$scp" TEST
   e2e_wait_for "MASTER.SCP -> $scp not read: is not a regular file." 5
-  to_logging
+  e2e_pass_start_up
   quit "--scp $scp"
   echo "odd_files_test: --scp $scp: named as not read, pdlog went on"
 done
 
 # ---- One QSO, for the corrections below ----
 run --scp off TEST
-to_logging
+e2e_pass_start_up
 qso DL1ABC 5
 e2e_wait_row 8 '^║ +2 '
 quit "first QSO"
@@ -83,7 +74,7 @@ echo "odd_files_test: a FIFO as TEST.JNL at the start: $expected"
 
 # ---- A FIFO planted as TEST.JNL during the run: the correction does not block ----
 run --scp off TEST
-to_logging
+e2e_pass_start_up
 mkfifo "$dir/TEST.JNL"
 e2e_keys Up
 e2e_type "DL1ABD"

@@ -26,13 +26,7 @@ lock_free() { flock -n "$dir/TEST.LCK" true; }
 start_logging() {
   kill -CONT "$E2E_RIG_PID"
   e2e_start "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$E2E_RIG_PORT" TEST
-  e2e_wait_for "...any key..." 20
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
+  e2e_pass_start_up
   e2e_poll 10 _khz_is " 145000 kHz" || e2e_fail "the header shows '$(khz)', not the radio's kHz"
 }
 

@@ -29,13 +29,7 @@ start_copy() {
   e2e_start "$dir" "$pdlog" --scp off "$1"
   status_file[$1]=$E2E_STATUS_FILE
   stderr_file[$1]=$E2E_STDERR
-  e2e_wait_for "...any key..."
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
+  e2e_pass_start_up
 }
 stop_both() {
   for c in ALPHA BRAVO; do
