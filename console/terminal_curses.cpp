@@ -260,6 +260,9 @@ void CursesBackend::Begin() {
   }
   linuxConsole_ = termName.rfind("linux", 0) == 0;
 
+  // The end signals are caught (and held until a wait) before the terminal
+  // is made raw: one that came in between would leave it raw.
+  InstallSignals();
   shellModesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
   Crash.modes = shellModes_;
   Crash.modesKnown = shellModesSaved_;
@@ -267,7 +270,6 @@ void CursesBackend::Begin() {
   render_ = RendererState{};
   ReadSize();
   LoadStrings();
-  InstallSignals();
   InstallCrashHandlers();
 
   active_ = true;
