@@ -7,6 +7,7 @@
 
 #include "console/terminal_curses.h"
 #include "core/program.h"
+#include "model/state.h"
 #include "radio/rig.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const int status = ParseCommandLine(args, std::cout, std::cerr);
   if (status >= 0) return status;
+  Options.scpInBackground = true;
   std::unique_ptr<Backend> terminal = MakeCursesBackend();
   const int end = RunProgram(*terminal, std::cerr);
   if (RigWorkerLeftRunning()) {

@@ -32,6 +32,12 @@ constexpr uint64_t DefaultReadLimit = uint64_t{64} << 20;
 // a directory fails as a missing file, error 2, without blocking); one larger
 // than limit fails with error 100 naming the bound.
 std::string ReadWholeFile(const std::string& path, uint64_t limit = DefaultReadLimit);
+// A side file read whole, without the run-time error report: nothing, with
+// the reason, when path is no regular file (a FIFO or a device could hang the
+// read), cannot be read, or is longer than maxBytes. With othersMayRead false
+// a file that its group or other users may read is refused too (secrets).
+std::optional<std::string> ReadBoundedFile(const std::string& path, uint64_t maxBytes,
+                                           std::string& problem, bool othersMayRead = true);
 // The file's lines, CR LF or LF ended, without the line ends.
 std::vector<std::string> ReadTextLines(const std::string& path, uint64_t limit = DefaultReadLimit);
 

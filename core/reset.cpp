@@ -1,3 +1,5 @@
+#include "core/reset.h"
+
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/rig_watch.h"
@@ -5,14 +7,14 @@
 #include "model/notebook_file.h"
 #include "model/side_files.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "ui/line_editor.h"
+#include "ui/score_view.h"
 #include "ui/screen_saver.h"
-#include "core/reset.h"
 
 void ResetProgramState() {
   ResetConsole();
@@ -20,8 +22,9 @@ void ResetProgramState() {
   ResetBaseState();
   ResetPrefixTable();
   ResetMasterScp();
-  ResetScoring();
-  ResetStats();
+  ResetCallHistory();
+  ContestTally.Reset(DefaultRules());
+  ResetScoreView();
   ResetStationDb();
   ResetPrintDialog();
   ResetLineEditor();

@@ -4,7 +4,7 @@
 #include "export/cabrillo_fields.h"
 #include "export/field_texts.h"
 #include "export/output.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void Line(std::string& out, std::string_view text) {
 
 std::string CabrilloLogBytes(const std::vector<QsoRecord>& loggedQsos,
                              const ContestParams& stationParams, const PrintDialogValues& printValues,
-                             const ScoreFigures& totals) {
+                             const ScoreFigures& totals, const ContestRules& rules) {
   // A CR in a value would make a header line of its own (a second
   // CLAIMED-SCORE:), an ESC reach the robot: every value has them blanked.
   const std::vector<QsoRecord> qsos = BlankControls(loggedQsos);
@@ -28,10 +28,10 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& loggedQsos,
   Line(out, "START-OF-LOG: 2.0");
   // Robots split the header on blanks, like the QSO lines.
   Line(out, "CALLSIGN: " + RemoveChar(params.StationCall, ' '));
-  Line(out, "CATEGORY: SOMB SSB");
+  Line(out, "CATEGORY: " + std::string(rules.categoryText));
   Line(out, "CLAIMED-SCORE: " + std::to_string(totals.score));
   Line(out, "CLUB: " + print.Club);
-  Line(out, "CONTEST: PORTUGAL-DAY");
+  Line(out, "CONTEST: " + std::string(rules.cabrilloContest));
   Line(out, "NAME: " + params.OperatorName);
   Line(out, "ADDRESS: " + params.HomeAddress);
   Line(out, "ADDRESS: ");
@@ -42,7 +42,7 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& loggedQsos,
   Line(out, std::string("SOAPBOX: SW:pdlog(WW) ver ") + VersionText);
 
   const std::string ownCall = CabrilloCallColumn(params.StationCall);
-  const std::string mode = CabrilloMode("SSB");
+  const std::string mode = CabrilloMode(rules.modeText);
   for (const QsoRecord& q : qsos) {
     out += "QSO: ";
     out += CabrilloFrequency(q.BAND.view());
@@ -69,6 +69,6 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& loggedQsos,
 }
 
 void WriteCabrilloLog() {
-  WriteExportFile(Entry.ContestName + ".CBR",
-                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ScoreTotals(Scoring)));
+  WriteExportFile(Entry.files.cabrillo,
+                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ContestTally.Totals(), ActiveRules()));
 }

@@ -33,15 +33,22 @@ uint32_t GetLittle(const std::string& in, size_t at, int bytes) {
 
 void ClearSlot(uint16_t k) { Slot(k) = QsoRecord{}; }
 
-void AllocateLog() {
+void RenewLogGeneration() {
+  static uint32_t generations = 0;
+  Log.generation = ++generations;
+}
+
+void AllocateLog() { AllocateLog(Log); }
+
+void AllocateLog(ContestLog& log) {
   // One slot more than the capacity: the new-QSO line of a full log can still
   // be typed on (and is then refused), without ever being stored.
-  Log.slots.clear();
-  Log.slots.resize(static_cast<size_t>(Log.LogCapacity) + 2);
-  for (uint16_t k = 1; k <= Log.LogCapacity + 1; ++k) {
-    Log.slots[k] = std::make_unique<QsoRecord>();
-    ClearSlot(k);
-    Slot(k).NR = QsoNumberText(k);
+  if (&log == &Log) RenewLogGeneration();
+  log.slots.clear();
+  log.slots.resize(static_cast<size_t>(log.LogCapacity) + 2);
+  for (uint16_t k = 1; k <= log.LogCapacity + 1; ++k) {
+    log.slots[k] = std::make_unique<QsoRecord>();
+    log.slots[k]->NR = QsoNumberText(k);
   }
 }
 
@@ -57,7 +64,7 @@ void NoteStored(uint16_t k) {
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
-  WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
   NoteStored(k);
 }
 
@@ -93,17 +100,17 @@ std::string LogFileBytes() {
 
 void PreserveDamagedLog() {
   if (Log.damagedFileKept) return;
-  if (FileExists(Entry.LogFileName))
-    WriteFileAtomic(Entry.ContestName + ".LOG.BAD", ReadWholeFile(Entry.LogFileName));
+  if (FileExists(Entry.files.log))
+    WriteFileAtomic(Entry.files.damagedLog, ReadWholeFile(Entry.files.log));
   Log.damagedFileKept = true;
 }
 
 void RewriteLogFile(const std::string& path) {
-  if (path == Entry.LogFileName) PreserveDamagedLog();
+  if (path == Entry.files.log) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
 }
 
-std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
+std::string JournalFileName() { return Entry.files.journal; }
 
 std::string JournalBytes(const std::vector<JournalRecord>& records) {
   std::string out(JournalMagic, MagicSize);
@@ -154,7 +161,7 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     }
     throw;
   }
-  WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
   for (uint16_t k : ks) NoteStored(k);
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.
@@ -187,16 +194,16 @@ void ApplyLogJournal() {
   if (IsSpecialFile(journal))
     throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
   if (!FileExists(journal)) return;
-  if (const std::optional<uint64_t> size = FileSize(Entry.LogFileName)) {
+  if (const std::optional<uint64_t> size = FileSize(Entry.files.log)) {
     const auto inPlace = JournalRecordsFor(ReadWholeFile(journal), *size);
-    if (!inPlace.empty()) WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+    if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
   }
   RemoveFile(journal);
 }
 
-std::string LogBytesAsTheNextStartReadsThem() {
-  std::string log = ReadWholeFile(Entry.LogFileName);
-  const std::string journal = JournalFileName();
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal) {
+  std::string log = ReadWholeFile(logFile);
   if (!FileExists(journal)) return log;
   for (const auto& [index, bytes] : JournalRecordsFor(ReadWholeFile(journal), log.size()))
     log.replace(static_cast<size_t>(index) * QsoRecordSize, QsoRecordSize, bytes);

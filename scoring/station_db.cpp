@@ -10,7 +10,7 @@
 #include "console/text.h"
 #include "model/side_files.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 StationDbState StationDb;
 
@@ -139,7 +139,7 @@ bool DistrictNotKnownForCall(std::string_view nrr) {
 void AddStationDbEntry(std::string_view call, std::string_view nrr) {
   if (StationDb.count >= StationDbCapacity) return;
   // Only a district is learned: a serial number would later fill a false one.
-  if (!IsDistrictAbbrev(nrr)) return;
+  if (!IsDistrictCode(ActiveRules(), nrr)) return;
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
   StationDbEntry& entry = StationDb.entries[++StationDb.count];
   entry = call.substr(0, CallLength);

@@ -10,7 +10,7 @@
 #include "core/program.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"
 
@@ -448,8 +448,8 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   EXPECT_EQ(stored, LogFileBytes());
   EXPECT_EQ(Log.NewQsoNr, 1801);
   EXPECT_EQ(Log.CurrentQsoNr, 1801);
-  EXPECT_EQ(Scoring.BandMultCount[4], 0);
-  EXPECT_EQ(Scoring.BandQsoCount[4], 1800);
+  EXPECT_EQ(ContestTally.KeyCount(4), 0);
+  EXPECT_EQ(ContestTally.Qsos(4), 1800);
   EXPECT_NE(Row(19).find("LOG FULL"), std::string::npos) << Row(19);
   EXPECT_EQ(Slot(1801).CALL.view(), "F");
 }

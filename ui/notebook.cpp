@@ -120,7 +120,7 @@ void SaveNotebook() {
   // A failure is shown on the message row by the tick and tried again; the
   // notes stay unsaved for the quit until a write succeeds.
   if (WriteSideFile(NotebookFileName(), WriteNotebookFile))
-    ShowMessageLine(19, " Note-book saved -> " + Entry.ContestName + ".NOT ");
+    ShowMessageLine(19, " Note-book saved -> " + Entry.files.notes + " ");
   GotoXY(cx, cy);
 }
 
