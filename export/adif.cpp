@@ -4,6 +4,7 @@
 
 #include "console/text.h"
 #include "model/qso_date.h"
+#include "export/field_texts.h"
 #include "export/output.h"
 #include "model/clock.h"
 #include "model/state.h"

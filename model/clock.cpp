@@ -121,7 +121,7 @@ void SaveClockCorrection() {
 
 int CountClockTick() {
   ++Clock.DisplayTicks;
-  if (Clock.ClockCounting && AddOperatingTick()) WriteSideFile(Entry.ParFileName, SaveParFile);
+  if (Clock.ClockCounting && AddOperatingTick()) WriteSideFile(Entry.files.par, SaveParFile);
   if (Clock.DisplayTicks >= ClockFaceTicks) Clock.DisplayTicks = 0;
   return Clock.DisplayTicks;
 }
