@@ -219,14 +219,15 @@ int RunProgram(Backend& backend, std::ostream& err) {
       report);
   RemoveTickHandler();
   // The keyers first: their release of the transmitter goes through the
-  // radio's worker, which takes it before it closes.
+  // radio's worker, which takes it before it closes; they wait on no device.
   StopKeyers();
-  StopRig();
-  StopFeeds();
   Console.signalHandler = nullptr;
   SetCrashHook(nullptr);
+  // The terminal and the lock next: the radio may be hung in hamlib.
   backend.End();
   ReleaseContest();
+  StopRig();
+  StopFeeds();
   if (!report.empty()) err << PrintableText(report) << "\n";
   return status;
 }

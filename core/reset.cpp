@@ -6,6 +6,7 @@
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
@@ -32,4 +33,5 @@ void ResetProgramState() {
   ResetScreenSaver();
   ResetRigWatch();
   ResetMessageKeys();
+  ResetSideFiles();
 }

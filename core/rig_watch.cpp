@@ -10,6 +10,7 @@
 #include "model/state.h"
 #include "radio/rig.h"
 #include "ui/clock_face.h"
+#include "ui/message_line.h"
 
 RigWatchState RigWatch;
 
@@ -54,6 +55,7 @@ void ProgramTick() {
   RigTick();
   FeedTick();
   KeyerTick();
+  SideFileTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

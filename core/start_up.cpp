@@ -80,6 +80,7 @@ void LoadReferenceData() {
   AllocateStationDb();
   StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
+  ActOnSignals();
 
   Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
@@ -95,9 +96,12 @@ void LoadReferenceData() {
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    ActOnSignals();
     IndexMasterScp();
+    ActOnSignals();
   }
   LoadCallHistory(Options.callHistoryFile);
+  ActOnSignals();
   LoadPrefixTableScreen();
 }
 
@@ -126,6 +130,7 @@ void OpenContest() {
     ReadParams();
     if (FileExists(Entry.files.log)) {
       LoadLog();
+      ActOnSignals();
       ShowLogTail();
     }
   }

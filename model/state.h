@@ -27,7 +27,7 @@ struct ContestLog {
   uint32_t ignoredBytes = 0;
   uint32_t recordsLeftOut = 0;
   // The logged QSO the entry line is on (0: the new-QSO line) and its record
-  // as it was when the entry line came to it.
+  // as last stored (a copy taken when the entry line came to it).
   uint16_t visitNr = 0;
   QsoRecord visitCopy{};
   // A new number each time the slots are made anew, so that what is kept

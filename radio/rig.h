@@ -32,8 +32,13 @@ struct RigReading {
 
 // Start the worker for setting (a model of 0 starts nothing).
 void StartRig(const RigSetting& setting);
-// Stop the worker and close the radio; the state is fresh afterwards.
+// Stop the worker and close the radio; the state is fresh afterwards. A
+// worker that does not end at once (hamlib waiting on a hung radio) is left
+// to end by itself or with the process; it touches only its own state.
 void StopRig();
+// True once a worker was left running by StopRig: the process should then end
+// without running the static destructors under it.
+bool RigWorkerLeftRunning();
 RigReading LastRigReading();
 // Ask the worker to tune the radio to hz; false when no radio is answering.
 bool RequestRigFrequency(int64_t hz);

@@ -13,10 +13,6 @@ src=$2
 source "$src/tests/e2e/lib.sh"
 pdlog=$(e2e_absolute "$1")
 
-for tool in rigctld rigctl; do
-  command -v "$tool" >/dev/null || e2e_fail "$tool is needed (Debian libhamlib-utils, tools/install-deps.sh)"
-done
-
 E=$'\e'
 dir="$E2E_TMP/contest"
 mkdir -p "$dir"
@@ -25,8 +21,8 @@ printf 'F1XYZ\r\nF\r\nJOHN\r\nPARIS\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 
 # ---- rigctld, started here and stopped by its pid ----
 e2e_start_rigctld
-port=$E2E_RIGCTLD_PORT
-radio() { rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
+port=$E2E_RIG_PORT
+radio() { e2e_radio "$@"; }
 
 # ---- Reading the screen ----
 khz() { e2e_cells 4 50 11; }
