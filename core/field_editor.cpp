@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/band_keys.h"
+#include "core/band_map_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -147,6 +148,13 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::CtrlF4), BandKey<Key::CtrlF4>},
     {Extended(Key::CtrlPgUp), BandKey<Key::CtrlPgUp>},
     {Extended(Key::CtrlPgDn), BandKey<Key::CtrlPgDn>},
+    // The band map.
+    {Extended(Key::AltK), MarkCallKey},
+    {Extended(Key::AltV), BandMapKey},
+    {Extended(Key::CtrlUp), NextStationUpKey},
+    {Extended(Key::AltU), NextStationUpKey},
+    {Extended(Key::CtrlDown), NextStationDownKey},
+    {Extended(Key::AltD), NextStationDownKey},
 };
 
 std::optional<Exit> RunCallHotKey(const PcKey& key) {

@@ -14,6 +14,7 @@
 #include "model/state.h"
 #include "scoring/prefix_converter.h"
 #include "ui/quit.h"
+#include "net/cluster.h"
 #include "radio/rig.h"
 #include "core/program.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
-    "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]] [--cluster HOST:PORT]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -35,6 +36,7 @@ const char Usage[] =
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --cluster HOST:PORT  spots from a DX cluster node on the band map (Alt-V)\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
@@ -49,7 +51,8 @@ const char Usage[] =
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
     "  Alt-P               partial call check        Alt-S         find in the log\n"
     "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
-    "  Alt-M               screen saver\n"
+    "  Alt-M               screen saver              Alt-K         mark the call on the band map\n"
+    "  Alt-V               band map                  Ctrl-Up/Down, Alt-U/Alt-D  next station\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
     "PRINTLOG DBASE LOG/RES MEM\n";
@@ -95,6 +98,12 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.rigModel = setting.model;
     Options.rigDevice = setting.device;
     Options.rigBaud = setting.baud;
+  } else if (option == "--cluster") {
+    std::string problem;
+    if (!ParseClusterAddress(value, Options.clusterHost, Options.clusterPort, problem)) {
+      err << "pdlog: --cluster " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
   } else if (option == "--scp") {
     Options.scpFile = value;
   } else {
@@ -104,7 +113,7 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 }
 
 bool TakesValue(const std::string& a) {
-  return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
+  return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" || a == "--cluster" ||
          a == "--report";
 }
 
@@ -170,11 +179,13 @@ int RunProgram(Backend& backend, std::ostream& err) {
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
+        StartCluster(ClusterSetting{Options.clusterHost, Options.clusterPort, Params.StationCall});
         EntryCycle();
       },
       report);
   RemoveTickHandler();
   StopRig();
+  StopCluster();
   Console.signalHandler = nullptr;
   backend.End();
   ReleaseContest();

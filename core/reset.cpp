@@ -1,13 +1,17 @@
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/band_map_keys.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
+#include "model/assisted.h"
 #include "model/state.h"
+#include "scoring/band_map.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
+#include "ui/band_map_view.h"
 #include "ui/line_editor.h"
 #include "ui/notebook.h"
 #include "ui/screen_saver.h"
@@ -27,4 +31,8 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetBandMap();
+  ResetBandMapView();
+  ResetBandMapKeys();
+  ResetAssisted();
 }

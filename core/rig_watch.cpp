@@ -3,6 +3,7 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
+#include "core/band_map_keys.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -50,6 +51,7 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  BandMapTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

@@ -33,7 +33,15 @@ constexpr Rect NotebookDialog{40, 2, 78, 8};
 constexpr Rect PrintDialog{15, 7, 65, 24};
 // The RATE pop-up lies on the log frame: its inside is the log window.
 constexpr Rect RateView{1, 6, 61, 18};
+// The band map pop-up lies on the log frame too.
+constexpr Rect BandMapDialog{1, 6, 61, 18};
 }  // namespace Region
+
+// The band map's inside (59 x 11): a row a station from the top, the
+// cluster's line at the bottom; the text of a row starts in column 2.
+namespace BandMapAt {
+constexpr int Rows = 10, ClusterRow = 11, TextCol = 2, TextWidth = 57;
+}  // namespace BandMapAt
 
 // The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the
 // rates on top, 8 rows of bars (two heights per row) with the scale at the

@@ -90,6 +90,9 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // --cluster HOST:PORT: the DX cluster node (empty host: none).
+  std::string clusterHost;
+  std::string clusterPort;
 };
 extern RunOptions Options;
 
