@@ -29,6 +29,8 @@ bool SpotsWereShown() {
   return Assisted.shown;
 }
 
+const char* AssistedCategory() { return SpotsWereShown() ? "ASSISTED" : "NON-ASSISTED"; }
+
 void RecordSpotsShown() {
   if (Entry.ContestName.empty() || SpotsWereShown()) return;
   WriteFileAtomic(AssistedFileName(), "ASSISTED\r\n");

@@ -10,6 +10,8 @@ std::string AssistedFileName();
 // True once cluster spots were shown for the open contest, in this run or
 // an earlier one.
 bool SpotsWereShown();
+// What the entry's CATEGORY-ASSISTED says: "ASSISTED" or "NON-ASSISTED".
+const char* AssistedCategory();
 // Records that cluster spots were shown (a file write the first time only).
 void RecordSpotsShown();
 // Forgets what this run knows, for the next contest opened.
