@@ -94,15 +94,16 @@ std::string StatusText(ClusterStatus status) {
   std::string where = SafeClusterText(Options.clusterHost + ":" + Options.clusterPort, 30);
   switch (status) {
     case ClusterStatus::Off: return "NO CLUSTER (--cluster HOST:PORT)";
-    case ClusterStatus::Connecting: return "CLUSTER " + where + " CONNECTING";
+    case ClusterStatus::Connecting: return "CLUSTER " + where + " CONNECTING ...";
     case ClusterStatus::Connected: return "CLUSTER " + where;
   }
   return {};
 }
 
+// Connected, the node's latest line (or where it is); else the status.
 void UpdateClusterLine() {
   std::string line = StatusText(Tick.status);
-  if (!Tick.notice.empty()) line += ": " + Tick.notice;
+  if (Tick.status == ClusterStatus::Connected && !Tick.notice.empty()) line = Tick.notice;
   if (line != BandMapView.clusterLine) {
     BandMapView.clusterLine = std::move(line);
     BandMapView.changed = true;

@@ -40,7 +40,7 @@ constexpr Rect BandMapDialog{1, 6, 61, 18};
 // The band map's inside (59 x 11): a row a station from the top, the
 // cluster's line at the bottom; the text of a row starts in column 2.
 namespace BandMapAt {
-constexpr int Rows = 10, ClusterRow = 11, TextCol = 2, TextWidth = 57;
+constexpr int Rows = 10, ClusterRow = 11, TextCol = 2, TextWidth = 58;
 }  // namespace BandMapAt
 
 // The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the

@@ -68,8 +68,8 @@ TEST_F(BandMapKeysTest, MarksWithoutARadioAreOnTheBandWithoutAFrequency) {
   EXPECT_EQ(Run(), ScriptEndedStatus);
   EXPECT_EQ(BandMap.entries.size(), 2u);
   EXPECT_NE(Row(Region::BandMapDialog.y1).find("BAND MAP 20"), std::string::npos);
-  EXPECT_EQ(Row(MapRow(1), 3, 60).substr(0, 36), "    ----  DL1ABC          0'  MARK  ");
-  EXPECT_EQ(Row(MapRow(2), 3, 60).substr(0, 36), "    ----  K1ABC           0'  MARK  ");
+  EXPECT_EQ(Row(MapRow(1), 3, 60), "   ----  DL1ABC          0'  MARK" + std::string(25, ' '));
+  EXPECT_EQ(Row(MapRow(2), 3, 60), "   ----  K1ABC           0'  MARK" + std::string(25, ' '));
   EXPECT_NE(Row(MapRow(11)).find("NO CLUSTER"), std::string::npos);
   EXPECT_TRUE(Slot(Log.CurrentQsoNr).CALL.empty());  // wiped after each mark
   EXPECT_FALSE(SpotsWereShown());  // marks are the operator's own
@@ -89,14 +89,14 @@ TEST_F(BandMapKeysTest, WorkedAndNeededStationsHaveTheirColours) {
   Mark("K1ABC");           // a new country
   keys.Ext(Key::AltV).Ext(Key::Down).Ext(Key::Down).Ext(Key::Down);  // the chosen row: the last
   EXPECT_EQ(Run(), ScriptEndedStatus);
-  ASSERT_EQ(Row(MapRow(1), 13, 18), "DL1ABC");
-  EXPECT_EQ(TextColourAt(13, MapRow(1)), Colour::BandMapWorked);
-  ASSERT_EQ(Row(MapRow(2), 13, 18), "DL2XYZ");
-  EXPECT_EQ(TextColourAt(13, MapRow(2)), Colour::BandMapPlain);
-  ASSERT_EQ(Row(MapRow(3), 13, 17), "K1ABC");
-  EXPECT_EQ(TextColourAt(13, MapRow(3)), Colour::BandMapNeeded);
-  EXPECT_EQ(ReadCell(13, MapRow(3)).attr >> 4, Colour::BandMapChosenBackground);
-  EXPECT_EQ(ReadCell(13, MapRow(2)).attr >> 4, Colour::BandMapBackground);
+  ASSERT_EQ(Row(MapRow(1), 12, 17), "DL1ABC");
+  EXPECT_EQ(TextColourAt(12, MapRow(1)), Colour::BandMapWorked);
+  ASSERT_EQ(Row(MapRow(2), 12, 17), "DL2XYZ");
+  EXPECT_EQ(TextColourAt(12, MapRow(2)), Colour::BandMapPlain);
+  ASSERT_EQ(Row(MapRow(3), 12, 16), "K1ABC");
+  EXPECT_EQ(TextColourAt(12, MapRow(3)), Colour::BandMapNeeded);
+  EXPECT_EQ(ReadCell(12, MapRow(3)).attr >> 4, Colour::BandMapChosenBackground);
+  EXPECT_EQ(ReadCell(12, MapRow(2)).attr >> 4, Colour::BandMapBackground);
 }
 
 TEST_F(BandMapKeysTest, EscapeGivesTheScreenBackAsItWas) {

@@ -25,9 +25,9 @@ std::string Fit(std::string text, size_t width) {
 }
 
 std::string KhzText(int64_t hz) {
-  if (hz <= 0) return "    ----";
+  if (hz <= 0) return "   ----";
   char buf[24];
-  std::snprintf(buf, sizeof buf, "%8lld.%lld", static_cast<long long>(hz / 1000),
+  std::snprintf(buf, sizeof buf, "%5lld.%lld", static_cast<long long>(hz / 1000),
                 static_cast<long long>(hz % 1000 / 100));
   return buf;
 }
@@ -107,8 +107,8 @@ std::string BandMapRowText(const BandMapEntry& e, int64_t now) {
   const int64_t minutes = EntryAge(e, now) / 60;
   char age[24];
   std::snprintf(age, sizeof age, "%3lld'", static_cast<long long>(minutes > 999 ? 999 : minutes));
-  std::string who = e.origin == BandMapOrigin::Mark ? "MARK" : "<" + e.spotter.substr(0, 10) + ">";
-  std::string text = KhzText(e.hz) + "  " + Fit(e.call, 14) + age + "  " + Fit(who, 13) + e.comment;
+  const std::string who = e.origin == BandMapOrigin::Mark ? "MARK" : e.spotter.substr(0, 9);
+  std::string text = KhzText(e.hz) + "  " + Fit(e.call, 14) + age + "  " + Fit(who, 10) + e.comment;
   return Fit(std::move(text), BandMapAt::TextWidth);
 }
 

@@ -25,7 +25,7 @@ extern BandMapViewState BandMapView;
 void ResetBandMapView();
 
 // One row of the map: kHz, call, age in minutes, MARK or the spotter, the
-// comment; BandMapAt::TextWidth characters.
+// comment (its start); BandMapAt::TextWidth characters.
 std::string BandMapRowText(const BandMapEntry& e, int64_t now);
 uint8_t BandMapRowAttr(Standing standing, bool faded, bool chosen);
 
