@@ -21,8 +21,12 @@
 
 namespace {
 
-// Of a burst, this many spots a tick: a tick never holds a key long.
-constexpr size_t SpotsPerTick = 256;
+// Of a burst, this many spots a tick (2300 a second, far above what a node
+// sends): a tick never holds a key long.
+constexpr size_t SpotsPerTick = 128;
+// The open map is drawn anew at most every this many ticks (a fifth of a
+// second): sorting and colouring a full band costs more than taking spots.
+constexpr int TicksPerDraw = 4;
 
 // The station last taken with the next-station keys, where stepping goes on
 // from when the radio is still there (or there is no radio).
@@ -35,6 +39,7 @@ LastTaken Taken;
 
 struct TickState {
   int64_t agedSecond = -1;
+  int ticks = 0;
   ClusterStatus status = ClusterStatus::Off;
   std::string notice;
 };
@@ -151,7 +156,7 @@ std::optional<EditorExit> BandMapKey() {
 std::optional<EditorExit> NextStationUpKey() { return NextStation(true); }
 std::optional<EditorExit> NextStationDownKey() { return NextStation(false); }
 
-void BandMapTick() {
+size_t BandMapTick() {
   const int64_t now = BandMapNow();
   static std::vector<ClusterSpot> batch;
   batch.clear();
@@ -176,9 +181,10 @@ void BandMapTick() {
     AgeBandMap(now);
     if (BandMap.entries.size() != before) BandMapView.changed = true;
   }
-  RefreshBandMapView(now);
+  if (++Tick.ticks % TicksPerDraw == 0) RefreshBandMapView(now);
   if (batch.size() == SpotsPerTick) WakeInTicks(1);  // more of a burst waits
   else if (BandMapView.open && status != ClusterStatus::Off) WakeInTicks(3);
+  return batch.size();
 }
 
 void ResetBandMapKeys() {

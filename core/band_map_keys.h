@@ -1,6 +1,7 @@
 // The band map's keys in the CALL field and its part of the timer tick.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -17,8 +18,9 @@ std::optional<EditorExit> NextStationUpKey();
 std::optional<EditorExit> NextStationDownKey();
 
 // The cluster's spots (those in the contest bands) into the map, the spots
-// that are too old out of it, and the open map redrawn.
-void BandMapTick();
+// that are too old out of it, and the open map redrawn. Returns the spots
+// taken from the cluster.
+size_t BandMapTick();
 
 // Seconds of the monotonic clock the map's entries are stamped with.
 int64_t BandMapNow();

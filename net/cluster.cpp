@@ -107,21 +107,31 @@ bool SendAll(int fd, const std::string& text) {
   return true;
 }
 
+// Parsed here, then handed over under the lock in one go: the program
+// never waits for a parse.
 void Deliver(Shared& s, const std::vector<std::string>& lines) {
-  std::lock_guard<std::mutex> hold(s.lock);
+  std::vector<ClusterSpot> spots;
+  std::string notice;
   for (const std::string& line : lines) {
     if (auto spot = ParseDxSpot(line)) {
-      if (s.spots.size() >= ClusterQueueLimit) {
-        s.dropped.fetch_add(1);
-        continue;
-      }
-      s.spots.push_back(std::move(*spot));
+      spots.push_back(std::move(*spot));
     } else {
       std::string text = SafeClusterText(line);
-      if (text.find_first_not_of(' ') == std::string::npos) continue;
-      s.notice = std::move(text);
-      s.noticeNew = true;
+      if (text.find_first_not_of(' ') != std::string::npos) notice = std::move(text);
     }
+  }
+  if (spots.empty() && notice.empty()) return;
+  std::lock_guard<std::mutex> hold(s.lock);
+  for (ClusterSpot& spot : spots) {
+    if (s.spots.size() >= ClusterQueueLimit) {
+      s.dropped.fetch_add(1);
+      continue;
+    }
+    s.spots.push_back(std::move(spot));
+  }
+  if (!notice.empty()) {
+    s.notice = std::move(notice);
+    s.noticeNew = true;
   }
 }
 
@@ -239,3 +249,9 @@ bool TakeClusterNotice(std::string& text) {
 
 uint64_t ClusterConnections() { return Current ? Current->connections.load() : 0; }
 uint64_t ClusterDroppedSpots() { return Current ? Current->dropped.load() : 0; }
+
+size_t ClusterSpotsWaiting() {
+  if (!Current) return 0;
+  std::lock_guard<std::mutex> hold(Current->lock);
+  return Current->spots.size();
+}

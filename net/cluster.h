@@ -41,3 +41,5 @@ bool TakeClusterNotice(std::string& text);
 // How many connections were made since the start (the first one counts).
 uint64_t ClusterConnections();
 uint64_t ClusterDroppedSpots();
+// Spots the worker left for the program to take.
+size_t ClusterSpotsWaiting();

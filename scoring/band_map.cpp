@@ -23,7 +23,7 @@ bool After(const BandMapEntry& a, int64_t hz, std::string_view call) {
   return std::make_tuple(hz, std::string(call)) < std::tie(a.hz, a.call);
 }
 
-// Over the limit, the oldest spots go, down to seven eighths of it, so that
+// Over the limit, the oldest spots go, down to three quarters of it, so that
 // the sort is paid once for many spots.
 void KeepToLimit() {
   if (BandMap.entries.size() <= BandMapLimit) return;
@@ -31,7 +31,7 @@ void KeepToLimit() {
   for (const auto& [key, e] : BandMap.entries)
     if (e.origin == BandMapOrigin::Spot) spots.emplace_back(e.seenAt, &key);
   std::sort(spots.begin(), spots.end());
-  const size_t target = BandMapLimit - BandMapLimit / 8;
+  const size_t target = BandMapLimit - BandMapLimit / 4;
   std::vector<std::string> gone;
   for (const auto& [seen, key] : spots) {
     if (BandMap.entries.size() - gone.size() <= target) break;
