@@ -22,7 +22,8 @@ namespace {
 
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
-    "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]] [--cluster HOST:PORT]\n"
+    "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "             [--cluster HOST:PORT]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -51,8 +52,8 @@ const char Usage[] =
     "  Alt-F               time/date of a logged QSO Ctrl-Enter (Ctrl-J)  archive copy\n"
     "  Alt-P               partial call check        Alt-S         find in the log\n"
     "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
-    "  Alt-M               screen saver              Alt-K         mark the call on the band map\n"
-    "  Alt-V               band map                  Ctrl-Up/Down, Alt-U/Alt-D  next station\n"
+    "  Alt-M               screen saver              Alt-K         mark the call\n"
+    "  Alt-V               band map                  Ctrl-Up/Down  next station (Alt-U/D)\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
     "PRINTLOG DBASE LOG/RES MEM\n";
