@@ -25,32 +25,17 @@ printf 'F1XYZ\r\nF\r\nJOHN\r\nPARIS\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 printf 'CT1XYZ        PT\r\n' >"$dir/ZI_VUVU.DAT"   # the district of CT1XYZ is known
 
 # ---- rigctld and the cluster node, started here and stopped by their pids ----
-rigctld_pid="" node_pid=""
-stop_all() {
-  for pid in $rigctld_pid $node_pid; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  rigctld_pid="" node_pid=""
+source "$src/tests/e2e/rigctld.sh"
+node_pid=""
+stop_node() {
+  if [ -n "$node_pid" ]; then
+    kill "$node_pid" 2>/dev/null
+    wait "$node_pid" 2>/dev/null
+    node_pid=""
+  fi
 }
-trap 'stop_all; e2e_cleanup' EXIT
-
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-radio() { rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
-radio_answers() { radio f >/dev/null; }
-port=""
-for _ in 1 2 3 4 5; do
-  try=$((20000 + RANDOM % 40000))
-  port_free "$try" || continue
-  rigctld -m 1 -T 127.0.0.1 -t "$try" >"$E2E_TMP/rigctld.log" 2>&1 &
-  rigctld_pid=$!
-  port=$try
-  e2e_poll 5 radio_answers && break
-  kill "$rigctld_pid" 2>/dev/null
-  wait "$rigctld_pid" 2>/dev/null
-  rigctld_pid="" port=""
-done
-[ -n "$port" ] || e2e_fail "rigctld did not start on a free port"
+trap 'stop_rigctld; stop_node; e2e_cleanup' EXIT
+start_rigctld || e2e_fail "rigctld did not start on a free port"
 
 fifo="$E2E_TMP/node.fifo"
 nodelog="$E2E_TMP/node.log"
