@@ -34,6 +34,7 @@ struct LastTaken {
   std::string call;
   uint8_t band = 0;
   int64_t hz = 0;
+  int64_t radioHz = -1;  // where the radio was when it was taken: it may not have moved yet
 };
 LastTaken Taken;
 
@@ -68,8 +69,9 @@ void PutIntoCall(const std::string& call) {
 
 // The radio to the station and its call into CALL.
 void TakeStation(const std::string& call, uint8_t band, int64_t hz, bool spot) {
+  const RigReading radio = LastRigReading();
   if (hz > 0) RequestRigFrequency(hz);
-  Taken = LastTaken{call, band, hz};
+  Taken = LastTaken{call, band, hz, radio.status == RigStatus::Answering ? radio.hz : -1};
   if (spot) RecordSpotsShown();
   PutIntoCall(call);
 }
@@ -84,8 +86,10 @@ std::optional<EditorExit> NextStation(bool up) {
   int64_t hz = up ? -1 : INT64_MAX;
   std::string call;
   if (Taken.band == band) hz = Taken.hz, call = Taken.call;
-  // A radio tuned away since takes the place of the station last taken.
-  if (radio.status == RigStatus::Answering && radio.hz != Taken.hz) hz = radio.hz, call.clear();
+  // A radio tuned away since takes the place of the station last taken (not
+  // one that has not yet got there: keys come faster than the radio).
+  const bool tunedAway = Taken.band != band || (radio.hz != Taken.hz && radio.hz != Taken.radioHz);
+  if (radio.status == RigStatus::Answering && tunedAway) hz = radio.hz, call.clear();
   const BandMapEntry* next = NextOnBand(band, hz, call, up);
   if (next == nullptr) {
     RingBell();
@@ -121,9 +125,20 @@ int64_t BandMapNow() {
   return Console.backend ? Console.backend->MonotonicMicros() / 1000000 : 0;
 }
 
+// A call has a letter and a digit: a number typed to tune the radio or a
+// command word is no station.
+bool LooksLikeACall(std::string_view text) {
+  bool letter = false, digit = false;
+  for (char c : text) {
+    letter |= c >= 'A' && c <= 'Z';
+    digit |= c >= '0' && c <= '9';
+  }
+  return letter && digit;
+}
+
 std::optional<EditorExit> MarkCallKey() {
   const QsoRecord& line = Slot(Log.CurrentQsoNr);
-  if (line.CALL.empty()) {
+  if (!LooksLikeACall(line.CALL.view())) {
     RingBell();
     return std::nullopt;
   }

@@ -75,11 +75,13 @@ TEST_F(BandMapKeysTest, MarksWithoutARadioAreOnTheBandWithoutAFrequency) {
   EXPECT_FALSE(SpotsWereShown());  // marks are the operator's own
 }
 
-TEST_F(BandMapKeysTest, AnEmptyCallIsNotMarked) {
-  keys.Ext(Key::AltK);
+TEST_F(BandMapKeysTest, WhatIsNoCallIsNotMarked) {
+  keys.Ext(Key::AltK);             // nothing typed
+  Mark("14025");                   // a frequency to tune to
+  Mark("QUIT");                    // a command word
   EXPECT_EQ(Run(), ScriptEndedStatus);
   EXPECT_TRUE(BandMap.entries.empty());
-  EXPECT_EQ(keys.bells, 1);
+  EXPECT_EQ(keys.bells, 3);
 }
 
 TEST_F(BandMapKeysTest, WorkedAndNeededStationsHaveTheirColours) {

@@ -156,6 +156,13 @@ e2e_wait_cells 9 15 "CT1XYZ        "
 e2e_keys M-d                      # back down the band
 e2e_poll 5 _radio_on 14025000 || e2e_fail "the radio is on '$(radio f)', not 14025000"
 e2e_wait_cells 9 15 "DL1ABC █████"
+# Two keys faster than the radio moves: two stations on.
+e2e_keys C-Up C-Up
+e2e_poll 5 _radio_on 14035000 || e2e_fail "the radio is on '$(radio f)', not 14035000"
+e2e_wait_cells 9 15 "CT2AAA        "
+e2e_keys M-d M-d
+e2e_poll 5 _radio_on 14025000 || e2e_fail "the radio is on '$(radio f)', not 14025000"
+e2e_wait_cells 9 15 "DL1ABC █████"
 # The call taken is accepted as a typed one: a dupe, 0 points.
 e2e_keys Enter
 e2e_wait_cells 9 45 "0"
