@@ -13,17 +13,14 @@
 #include "console/headless.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "console/windows.h"
-#include "core/band_map_keys.h"
 #include "core/entry_cycle.h"
 #include "core/field_editor.h"
-#include "core/program.h"
 #include "core/reset.h"
-#include "core/start_up.h"
 #include "model/log_file.h"
 #include "net/cluster.h"
 #include "scoring/band_map.h"
 #include "tests/support/cluster_node.h"
+#include "ui/band_map_keys.h"
 #include "ui/band_map_view.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -190,7 +187,8 @@ void BM_NextStationKeyOnAFullBand(benchmark::State& state) {
             14000000 + static_cast<int64_t>(i) * 50, 0, "K1TTT", "cq");
   for (auto _ : state) {
     Slot(Log.CurrentQsoNr).CALL.clear();
-    benchmark::DoNotOptimize(NextStationUpKey());
+    NextStationUp();
+    benchmark::DoNotOptimize(Slot(Log.CurrentQsoNr).CALL.len);
   }
   Console.backend = nullptr;
 }

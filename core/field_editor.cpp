@@ -7,9 +7,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "core/band_keys.h"
-#include "core/band_map_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -18,6 +16,7 @@
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
+#include "ui/band_map_keys.h"
 #include "ui/district_lists.h"
 #include "ui/find.h"
 #include "ui/help.h"
@@ -25,6 +24,7 @@
 #include "ui/log_view.h"
 #include "ui/notebook.h"
 #include "ui/quit.h"
+#include "ui/screen_regions.h"
 #include "ui/screen_saver.h"
 
 namespace {
@@ -127,7 +127,7 @@ std::optional<Exit> BandKey() {
 const HotKey CallHotKeys[] = {
     {Extended(Key::Ins), KeepingTheCursor<DupeCheckOfTheCallTyped>},
     {Ordinary(Key::CtrlP), PointsOfALoggedQso},
-    {Ordinary(Key::CtrlEnter), KeepingTheCursor<ArchiveToDriveA>},
+    {Ordinary(Key::CtrlEnter), KeepingTheCursor<CopyContestToArchive>},
     {Extended(Key::AltT), Reopening<SetClockDialog>},
     {Extended(Key::AltF), TimeOfALoggedQso},
     {Extended(Key::AltB), Reopening<JumpToFirst>},
@@ -149,12 +149,12 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::CtrlPgUp), BandKey<Key::CtrlPgUp>},
     {Extended(Key::CtrlPgDn), BandKey<Key::CtrlPgDn>},
     // The band map.
-    {Extended(Key::AltK), MarkCallKey},
-    {Extended(Key::AltV), BandMapKey},
-    {Extended(Key::CtrlUp), NextStationUpKey},
-    {Extended(Key::AltU), NextStationUpKey},
-    {Extended(Key::CtrlDown), NextStationDownKey},
-    {Extended(Key::AltD), NextStationDownKey},
+    {Extended(Key::AltK), Continuing<MarkCall>},
+    {Extended(Key::AltV), Continuing<ShowBandMap>},
+    {Extended(Key::CtrlUp), Continuing<NextStationUp>},
+    {Extended(Key::AltU), Continuing<NextStationUp>},
+    {Extended(Key::CtrlDown), Continuing<NextStationDown>},
+    {Extended(Key::AltD), Continuing<NextStationDown>},
 };
 
 std::optional<Exit> RunCallHotKey(const PcKey& key) {
@@ -217,11 +217,8 @@ struct FieldEdit {
       Editor.CallChanged = true;
       if (ch == '-') ch = '/';
     }
-    size_t at = Editor.FieldCursor - 1;
-    if (at > t.size()) at = t.size();
-    if (!Editor.InsertMode && at < t.size()) t.erase(at, 1);
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(ch));
-    if (static_cast<int>(t.size()) > capacity) t.pop_back();
+    PutCharAt(t, Editor.FieldCursor - 1u, static_cast<char>(ch), Editor.InsertMode);
+    if (static_cast<int>(t.size()) > capacity) EraseLastChar(t);
     store(t);
     cursorAt(x);
     WriteText(t);
@@ -231,7 +228,7 @@ struct FieldEdit {
 
   void Backspace() {
     std::string t = text();
-    if (!t.empty()) t.pop_back();
+    EraseLastChar(t);
     store(t);
     cursorAt(x);
     for (int i = 0; i < capacity; ++i) WriteChar(' ');
@@ -243,7 +240,7 @@ struct FieldEdit {
 
   void Delete() {
     std::string t = text();
-    if (Editor.FieldCursor >= 1 && Editor.FieldCursor <= t.size()) t.erase(Editor.FieldCursor - 1, 1);
+    if (Editor.FieldCursor >= 1) EraseCharAt(t, Editor.FieldCursor - 1u);
     store(t);
     cursorAt(x);
     WriteText(t);

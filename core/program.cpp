@@ -3,7 +3,6 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "core/entry_cycle.h"
 #include "core/report_file.h"
 #include "core/reset.h"

@@ -57,9 +57,6 @@ struct EditorState {
 };
 extern EditorState Editor;
 
-// Put back the editing cursor after hiding it or showing the points cursor.
-void RestoreEditingCursor();
-
 // Clock display and operating-time counting.
 struct ClockState {
   uint16_t DisplayTicks = 0;

@@ -27,7 +27,7 @@ std::string KnownDistrict(std::string_view call) {
   std::string search(call);
   if (search.size() < CallLength) search += ' ';
   std::string district;
-  for (uint16_t i = 1; i <= StationDb.StationDbCount && i < StationDb.entries.size(); ++i) {
+  for (uint16_t i = 1; i <= StationDb.count && i < StationDb.entries.size(); ++i) {
     const std::string_view entry = StationDb.entries[i].view();
     if (entry.substr(0, search.size()) == search && entry.size() > CallLength)
       district = entry.substr(CallLength, 2);

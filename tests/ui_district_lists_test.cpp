@@ -22,6 +22,7 @@
 #include "console/program_end.h"
 #include "ui/commands.h"
 #include "ui/district_lists.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/qso_record.h"
-#include "model/state.h"
+#include "ui/screen_regions.h"
 
 BandMapViewState BandMapView;
 

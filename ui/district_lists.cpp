@@ -11,6 +11,7 @@
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
+#include "ui/screen_regions.h"
 
 static_assert(LiveList::MaxCalls ==
                   ((LiveList::LastCol - LiveList::FirstCol) / LiveList::ColStep + 1) * LiveList::Rows,

@@ -63,14 +63,7 @@ appears_within_a_second() {
 }
 
 # ---- Start-up: the radio, the node's login ----
-e2e_start "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$port" --cluster "127.0.0.1:$node_port" TEST
-e2e_wait_for "...any key..." 20
-e2e_keys Space
-e2e_wait_for " H E L P "
-e2e_keys Escape
-e2e_wait_for "GMT OK?"
-e2e_keys Enter Enter
-e2e_wait_gone "GMT OK?"
+e2e_open_contest "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$port" --cluster "127.0.0.1:$node_port" TEST
 e2e_poll 5 _logins 1 || e2e_fail "pdlog did not log in at the node's prompt: $(cat "$nodelog")"
 radio F 14000000
 e2e_wait_cells 4 50 "14000.0 kHz"

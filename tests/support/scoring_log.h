@@ -56,5 +56,24 @@ inline void LoadExampleTable() {
                    nullptr);
 }
 
+// A call's country as LookupCountry gives it.
+struct CountryLookup {
+  std::string dxcc;
+  int points;
+};
+inline CountryLookup FindCountry(const std::string& call) {
+  CountryLookup r;
+  uint8_t p = 99;
+  LookupCountry(call, r.dxcc, p);
+  r.points = p;
+  return r;
+}
+
+// A screen row without its trailing blanks.
+inline std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 // Band texts by index, for readable tests.
 inline std::string Band(int index) { return BandText[index]; }

@@ -1,7 +1,6 @@
 // The band map's keys in whole runs on the headless backend, without a
 // radio or a cluster: marks on the band, the pop-up and its colours, the
 // next-station keys filling CALL, and Escape giving the screen back.
-#include "core/band_map_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/band_map_keys.h"
+#include "ui/band_map_keys.h"
 
 #include <climits>
 #include <string>
@@ -76,10 +76,10 @@ void TakeStation(const std::string& call, uint8_t band, int64_t hz, bool spot) {
   PutIntoCall(call);
 }
 
-std::optional<EditorExit> NextStation(bool up) {
+void NextStation(bool up) {
   if (!OnNewLine()) {
     RingBell();
-    return std::nullopt;
+    return;
   }
   const uint8_t band = Entry.CurrentBand;
   const RigReading radio = LastRigReading();
@@ -93,10 +93,9 @@ std::optional<EditorExit> NextStation(bool up) {
   const BandMapEntry* next = NextOnBand(band, hz, call, up);
   if (next == nullptr) {
     RingBell();
-    return std::nullopt;
+    return;
   }
   TakeStation(next->call, band, next->hz, next->origin == BandMapOrigin::Spot);
-  return std::nullopt;
 }
 
 std::string StatusText(ClusterStatus status) {
@@ -136,11 +135,11 @@ bool LooksLikeACall(std::string_view text) {
   return letter && digit;
 }
 
-std::optional<EditorExit> MarkCallKey() {
+void MarkCall() {
   const QsoRecord& line = Slot(Log.CurrentQsoNr);
   if (!LooksLikeACall(line.CALL.view())) {
     RingBell();
-    return std::nullopt;
+    return;
   }
   const RigReading radio = LastRigReading();
   const uint8_t radioBand = radio.status == RigStatus::Answering ? ContestBandOfHz(radio.hz) : 0;
@@ -149,10 +148,9 @@ std::optional<EditorExit> MarkCallKey() {
   else
     AddMark(line.CALL.view(), BandOfTheLine(), 0, BandMapNow());
   BandMapView.changed = true;
-  return std::nullopt;
 }
 
-std::optional<EditorExit> BandMapKey() {
+void ShowBandMap() {
   const RigReading radio = LastRigReading();
   const int64_t hz = radio.status == RigStatus::Answering ? radio.hz : 0;
   const uint8_t band = BandOfTheLine();
@@ -165,11 +163,10 @@ std::optional<EditorExit> BandMapKey() {
       if (e->call == choice->call) spot = e->origin == BandMapOrigin::Spot;
     TakeStation(choice->call, band, choice->hz, spot);
   }
-  return std::nullopt;
 }
 
-std::optional<EditorExit> NextStationUpKey() { return NextStation(true); }
-std::optional<EditorExit> NextStationDownKey() { return NextStation(false); }
+void NextStationUp() { NextStation(true); }
+void NextStationDown() { NextStation(false); }
 
 size_t BandMapTick() {
   const int64_t now = BandMapNow();
