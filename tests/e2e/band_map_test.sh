@@ -27,13 +27,7 @@ printf 'CT1XYZ        PT\r\n' >"$dir/ZI_VUVU.DAT"   # the district of CT1XYZ is 
 # ---- rigctld and the cluster node, started here and stopped by their pids ----
 source "$src/tests/e2e/rigctld.sh"
 node_pid=""
-stop_node() {
-  if [ -n "$node_pid" ]; then
-    kill "$node_pid" 2>/dev/null
-    wait "$node_pid" 2>/dev/null
-    node_pid=""
-  fi
-}
+stop_node() { [ -z "$node_pid" ] || { kill "$node_pid"; wait "$node_pid"; } 2>/dev/null; node_pid=""; }
 trap 'stop_rigctld; stop_node; e2e_cleanup' EXIT
 start_rigctld || e2e_fail "rigctld did not start on a free port"
 
