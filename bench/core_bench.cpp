@@ -3,34 +3,38 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/headless.h"
 #include "console/program_end.h"
+#include "bench/local_port.h"
 #include "console/screen.h"
 #include "core/entry_cycle.h"
+#include "core/feeds.h"
 #include "core/field_editor.h"
 #include "core/reset.h"
 #include "model/log_file.h"
+#include "model/state.h"
 #include "net/cluster.h"
 #include "scoring/band_map.h"
+#include "scoring/prefix_table.h"
 #include "tests/support/cluster_node.h"
 #include "ui/band_map_keys.h"
 #include "ui/band_map_view.h"
-#include "model/state.h"
-#include "scoring/prefix_table.h"
 
 namespace {
 
 void FreshLog(HeadlessBackend& keys, int logged) {
   Console.backend = &keys;
   ResetProgramState();
-  Log.LogCapacity = MaxLogCapacity;
+  // A 2010 contest's log holds up to 9999 QSOs.
+  Log.LogCapacity = static_cast<uint16_t>(std::max(logged + 1, static_cast<int>(MaxLogCapacity)));
   AllocateLog();
   ParsePrefixLines({"3 DL       DL,DA,DJ,DK,", "6 CT       CT,CS,", "3 K        K,W,N,"}, nullptr);
   for (int k = 1; k <= logged; ++k) {
@@ -51,7 +55,7 @@ void FreshLog(HeadlessBackend& keys, int logged) {
 
 void BM_TypeOneCharacterInCall(benchmark::State& state) {
   HeadlessBackend keys;
-  FreshLog(keys, 1799);
+  FreshLog(keys, static_cast<int>(state.range(0)));
   QsoRecord& line = Slot(Log.CurrentQsoNr);
   for (auto _ : state) {
     line.CALL = "DL1AB";
@@ -61,15 +65,19 @@ void BM_TypeOneCharacterInCall(benchmark::State& state) {
   }
   Console.backend = nullptr;
 }
-BENCHMARK(BM_TypeOneCharacterInCall);
+BENCHMARK(BM_TypeOneCharacterInCall)->Arg(1799)->Arg(9999);
 
-void BM_FinishQsoOnFullLog(benchmark::State& state) {
+// target: the --udp of the run ("" for none).
+void FinishQsosOnFullLog(benchmark::State& state, const std::string& target) {
   auto dir = std::filesystem::temp_directory_path() / ("pdlog-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   HeadlessBackend keys;
   FreshLog(keys, 1799);
+  Entry.ContestName = "BENCH";
+  Options.udpTargets = target;
+  StartFeeds();
   for (auto _ : state) {
     state.PauseTiming();
     Log.NewQsoNr = Log.CurrentQsoNr = 1800;
@@ -83,10 +91,13 @@ void BM_FinishQsoOnFullLog(benchmark::State& state) {
     } catch (const ProgramExit&) {
     }
   }
+  StopFeeds();
   Console.backend = nullptr;
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }
+
+void BM_FinishQsoOnFullLog(benchmark::State& state) { FinishQsosOnFullLog(state, ""); }
 BENCHMARK(BM_FinishQsoOnFullLog)->Unit(benchmark::kMicrosecond);
 
 // A DX cluster node that never stops sending spots (distinct calls on 20 m),
@@ -193,5 +204,12 @@ void BM_NextStationKeyOnAFullBand(benchmark::State& state) {
   Console.backend = nullptr;
 }
 BENCHMARK(BM_NextStationKeyOnAFullBand)->Unit(benchmark::kMicrosecond);
+
+// The same with --udp to a localhost port nobody listens on.
+void BM_FinishQsoOnFullLogUdpListenerGone(benchmark::State& state) {
+  int fd;
+  FinishQsosOnFullLog(state, "127.0.0.1:" + std::to_string(LocalPort(false, fd)));
+}
+BENCHMARK(BM_FinishQsoOnFullLogUdpListenerGone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "console/input.h"
 #include "console/screen.h"
+#include "core/feeds.h"
 #include "core/field_editor.h"
 #include "model/clock.h"
 #include "model/colours.h"
@@ -114,6 +115,7 @@ void CheckAcceptedCall(QsoRecord& line) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
     if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
   }
+  PrefillFromCallHistory(line);
   if (Entry.DupeFlag) line.P = 0;
   GotoXY(LogCol::P, Entry.EntryRow);
   WriteNumber(line.P);
@@ -281,6 +283,7 @@ Step FinishStep(Cycle&) {
     WriteLogRecord(Log.CurrentQsoNr);
   else
     WriteEditedRecords(rebuilt);
+  FeedQsoStored(wasNew, Log.CurrentQsoNr, rebuilt);
   // After the QSO is stored: a failure to store the station must not cost it.
   LearnStation(line);
   DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));

@@ -177,6 +177,7 @@ struct FieldEdit {
   int x;
   int capacity;
   FixedText<N>& field;
+  bool liveListShown = false;
 
   int row() const { return Entry.EntryRow; }
   std::string text() const { return field.str(); }
@@ -353,7 +354,14 @@ struct FieldEdit {
         const std::string call = text();
         // With MASTER.SCP there is something to list from the first QSO on.
         const bool anything = Log.NewQsoNr > 1 || MasterScpCount() > 0;
-        if (Editor.CallChanged && anything && call.size() > 1) LivePartialList(call);
+        if (Editor.CallChanged && anything && call.size() > 1) {
+          LivePartialList(call);
+          liveListShown = true;
+        } else if (Editor.CallChanged && liveListShown && call.size() <= 1) {
+          // Cut back below two characters: the list no longer belongs to the call.
+          ClearLivePartialList();
+          liveListShown = false;
+        }
         Editor.CallChanged = false;
       }
       if (exit) return *exit;

@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "core/entry_cycle.h"
+#include "core/feeds.h"
 #include "core/report_file.h"
 #include "core/reset.h"
 #include "core/start_up.h"
@@ -11,6 +12,7 @@
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/prefix_converter.h"
 #include "ui/quit.h"
 #include "net/cluster.h"
@@ -22,7 +24,8 @@ namespace {
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
-    "             [--cluster HOST:PORT]\n"
+    "             [--cluster HOST:PORT] [--udp HOST:PORT[,HOST:PORT...]]\n"
+    "             [--score-url URL [--score-auth FILE]] [--call-history FILE]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -37,6 +40,12 @@ const char Usage[] =
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
     "  --cluster HOST:PORT  spots from a DX cluster node on the band map (Alt-V)\n"
+    "  --udp HOST:PORT[,...]  send each QSO, edit and radio change as N1MM-style UDP\n"
+    "                  XML (contactinfo, contactreplace, RadioInfo), e.g. 127.0.0.1:12060\n"
+    "  --score-url URL  post the score to an online scoreboard every few minutes\n"
+    "  --score-auth FILE  its user= and password= lines (chmod 600); without it\n"
+    "                  PDLOG_SCORE_USER and PDLOG_SCORE_PASSWORD\n"
+    "  --call-history FILE  districts that pre-fill NRR (N1MM call history format)\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
@@ -106,6 +115,14 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     }
   } else if (option == "--scp") {
     Options.scpFile = value;
+  } else if (option == "--udp") {
+    Options.udpTargets = value;
+  } else if (option == "--score-url") {
+    Options.scoreUrl = value;
+  } else if (option == "--score-auth") {
+    Options.scoreAuthFile = value;
+  } else if (option == "--call-history") {
+    Options.callHistoryFile = value;
   } else {
     Options.archiveDir = value;
   }
@@ -113,8 +130,9 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 }
 
 bool TakesValue(const std::string& a) {
-  return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" || a == "--cluster" ||
-         a == "--report";
+  return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
+         a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
+         a == "--call-history" || a == "--cluster";
 }
 
 // The contest named on the command line.
@@ -159,7 +177,9 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (status != GoOn) return status;
   }
-  return GoOn;
+  // Before the terminal is taken: an operator who asked for a feed wants to
+  // know now, not in the middle of the contest, that it goes nowhere.
+  return CheckFeedOptions(err);
 }
 
 int RunProgram(Backend& backend, std::ostream& err) {
@@ -169,6 +189,8 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Options = options;
   Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
+  // First of all, so that the reading runs beside everything up to the first screen.
+  if (Options.scpInBackground) StartMasterScpLoad(Options.scpFile, Options.scpSystemFile);
 
   std::string report;
   const int status = RunToEnd(
@@ -176,6 +198,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
         // A contest named on the command line is refused before the terminal
         // is touched when another copy has it open.
         if (!Options.contestArg.empty()) LockContest(Options.contestArg);
+        StartFeeds();
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
@@ -186,6 +209,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   RemoveTickHandler();
   StopRig();
   StopCluster();
+  StopFeeds();
   Console.signalHandler = nullptr;
   backend.End();
   ReleaseContest();

@@ -6,6 +6,7 @@
 #include "model/notebook_file.h"
 #include "model/state.h"
 #include "scoring/band_map.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -23,6 +24,7 @@ void ResetProgramState() {
   ResetBaseState();
   ResetPrefixTable();
   ResetMasterScp();
+  ResetCallHistory();
   ResetScoring();
   ResetStats();
   ResetStationDb();

@@ -3,6 +3,7 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
+#include "core/feeds.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -52,6 +53,7 @@ void ProgramTick() {
   ClockTick();
   RigTick();
   BandMapTick();
+  FeedTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

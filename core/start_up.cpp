@@ -17,6 +17,7 @@
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
 #include "scoring/score_view.h"
@@ -90,12 +91,13 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
-  // Read first, so that the prefix table's screen can tell what it found.
-  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  // Before the prefix table, so that its screen can tell what it found.
+  if (!Options.scpInBackground) {
+    LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    IndexMasterScp();
+  }
+  LoadCallHistory(Options.callHistoryFile);
   LoadPrefixTableScreen();
-  // After the load screen's key rather than before the first screen: the
-  // operator does not wait for it either way.
-  IndexMasterScp();
 }
 
 // The contest's name from the command line or the prompt, and its files.

@@ -239,21 +239,7 @@ std::string WorkedTimeText(int32_t ticks) {
 
 namespace {
 
-std::string Escape(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Escape(std::string_view utf8) { return MarkupEscaped(utf8); }
 
 // Bytes of a file or a record (CP437) as text of the page.
 std::string Text(std::string_view cp437) { return Escape(Cp437ToUtf8(cp437)); }
