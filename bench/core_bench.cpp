@@ -48,7 +48,7 @@ void FreshLog(HeadlessBackend& keys, int logged) {
   }
   Log.NewQsoNr = Log.CurrentQsoNr = static_cast<uint16_t>(logged + 1);
   Entry.EntryRow = 10;
-  Entry.LogFileName = "BENCH.LOG";
+  Entry.files.log = "BENCH.LOG";
   TextBackground(2);
   SetWindow(2, 7, 60, 17);
 }
@@ -75,7 +75,7 @@ void FinishQsosOnFullLog(benchmark::State& state, const std::string& target) {
   std::filesystem::current_path(dir);
   HeadlessBackend keys;
   FreshLog(keys, 1799);
-  Entry.ContestName = "BENCH";
+  Entry.files = ContestFilesFor("BENCH");
   Options.udpTargets = target;
   StartFeeds();
   for (auto _ : state) {

@@ -33,7 +33,7 @@ void OneQsoLogged(benchmark::State& state, const char* target) {
   q.NRR = "LX";
   q.P = 6;
   Log.NewQsoNr = 2;
-  Entry.ContestName = "BENCH";
+  Entry.files = ContestFilesFor("BENCH");
   Options = RunOptions{};
   Options.udpTargets = target;
   StartFeeds();

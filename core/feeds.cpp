@@ -21,15 +21,13 @@
 #include "radio/rig.h"
 #include "scoring/call_history.h"
 #include "scoring/dupe.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
 #include "ui/score_post_mark.h"
 
 namespace {
 
-constexpr const char* ContestCabrilloName = "PORTUGAL-DAY";
 // RadioInfo at most this often (PC ticks, about 2 s): a VFO knob turned
 // sends a few documents, not hundreds.
 constexpr uint32_t RadioInfoGapTicks = 37;
@@ -81,39 +79,38 @@ int64_t QsoFrequency(uint16_t nr, uint8_t band) {
 
 ContactFacts FactsOf(uint16_t nr, const QsoRecord& q) {
   ContactFacts f;
-  f.contestName = ContestCabrilloName;
+  f.contestName = ActiveRules().cabrilloContest;
   f.timestamp = Timestamp(q.DATE.view(), q.UTC.view());
   f.myCall = RemoveChar(Params.StationCall, ' ');
   f.operatorCall = f.myCall;
   const uint8_t band = BandIndexOf(q.BAND.view());
   f.band = band != 0 ? BandMhzText[band] : "";
   f.rxFreq = f.txFreq = QsoFrequency(nr, band);
-  f.mode = "SSB";
+  f.mode = ActiveRules().modeText;
   f.call = q.CALL.str();
-  uint8_t points = 0;
-  LookupCountry(q.CALL.view(), f.countryPrefix, points);
-  f.countryPrefix = RemoveChar(f.countryPrefix, ' ');  // the table pads it to 5
+  // The table pads the DXCC text to 5.
+  f.countryPrefix = RemoveChar(LookupCountry(q.CALL.view()).dxcc, ' ');
   f.stationPrefix = Params.OwnPrefix;
   f.snt = q.RS.str();
   f.rcv = q.RR.str();
   f.sntNr = nr;
   if (IsSerialNumber(q.NRR.view()))
     f.rcvNr = std::stoi(q.NRR.str());
-  else if (IsDistrictAbbrev(q.NRR.view()))
+  else if (IsDistrictCode(ActiveRules(), q.NRR.view()))
     f.exchange1 = q.NRR.str();
   f.multiplier1 = !q.DXCC.empty();
   f.multiplier2 = !q.DIST.empty();
   f.points = q.P;
   f.radioInterfaced = LastRigReading().status == RigStatus::Answering;
   f.stationName = Feed.stationName;
-  f.id = QsoFeedId(Entry.ContestName, f.myCall, nr);
+  f.id = QsoFeedId(Entry.files.name, f.myCall, nr);
   return f;
 }
 
 ScoreReport CurrentScore() {
-  const ScoreFigures figures = ScoreTotals(Scoring);
+  const ScoreFigures figures = ContestTally.Totals();
   ScoreReport r;
-  r.contest = ContestCabrilloName;
+  r.contest = ActiveRules().cabrilloContest;
   r.call = RemoveChar(Params.StationCall, ' ');
   r.ops = r.call;
   r.version = VersionText;

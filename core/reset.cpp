@@ -1,3 +1,5 @@
+#include "core/reset.h"
+
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/rig_watch.h"
@@ -8,15 +10,14 @@
 #include "scoring/band_map.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "ui/band_map_keys.h"
 #include "ui/band_map_view.h"
 #include "ui/line_editor.h"
+#include "ui/score_view.h"
 #include "ui/screen_saver.h"
-#include "core/reset.h"
 
 void ResetProgramState() {
   ResetConsole();
@@ -25,8 +26,8 @@ void ResetProgramState() {
   ResetPrefixTable();
   ResetMasterScp();
   ResetCallHistory();
-  ResetScoring();
-  ResetStats();
+  ContestTally.Reset(DefaultRules());
+  ResetScoreView();
   ResetStationDb();
   ResetPrintDialog();
   ResetLineEditor();

@@ -12,27 +12,27 @@ struct AssistedState {
 };
 AssistedState Assisted;
 
-void KnowFor(const std::string& contest) {
-  if (Assisted.known && Assisted.contest == contest) return;
-  Assisted.contest = contest;
+void KnowFor(const ContestFiles& files) {
+  if (Assisted.known && Assisted.contest == files.name) return;
+  Assisted.contest = files.name;
   Assisted.known = true;
-  Assisted.shown = FileExists(contest + ".AST");
+  Assisted.shown = FileExists(files.assisted);
 }
 
 }  // namespace
 
-std::string AssistedFileName() { return Entry.ContestName + ".AST"; }
+std::string AssistedFileName() { return Entry.files.assisted; }
 
 bool SpotsWereShown() {
-  if (Entry.ContestName.empty()) return false;
-  KnowFor(Entry.ContestName);
+  if (Entry.files.name.empty()) return false;
+  KnowFor(Entry.files);
   return Assisted.shown;
 }
 
 const char* AssistedCategory() { return SpotsWereShown() ? "ASSISTED" : "NON-ASSISTED"; }
 
 void RecordSpotsShown() {
-  if (Entry.ContestName.empty() || SpotsWereShown()) return;
+  if (Entry.files.name.empty() || SpotsWereShown()) return;
   WriteFileAtomic(AssistedFileName(), "ASSISTED\r\n");
   Assisted.shown = true;
 }

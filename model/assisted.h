@@ -1,5 +1,5 @@
 // Whether the operator was assisted: spots from a DX cluster were shown
-// during the contest. Kept as a fact of the contest in ContestName + ".AST"
+// during the contest. Kept as a fact of the contest in NAME.AST
 // (one line), written once, atomically, when it first becomes true, so that
 // a later start, a crash or the entry written after the contest knows it.
 #pragma once

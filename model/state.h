@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/contest_files.h"
 #include "model/qso_record.h"
 
 constexpr uint16_t MaxLogCapacity = 1800;
@@ -46,9 +47,7 @@ struct EntryState {
   uint8_t EntryRow = 1;
   bool DupeFlag = false;
   uint8_t CurrentBand = 4;
-  std::string ContestName;
-  std::string ParFileName;
-  std::string LogFileName;
+  ContestFiles files;  // the contest's file names; files.name is the contest name
 };
 extern EntryState Entry;
 

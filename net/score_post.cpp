@@ -1,6 +1,7 @@
 #include "net/score_post.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 
 #include "console/files.h"
 
@@ -103,6 +105,57 @@ bool LoadScoreCredentials(const std::string& authFile, ScoreCredentials& out, st
 
 namespace {
 
+// libcurl's calls, loaded at the first run that posts: with the thirty
+// libraries it brings it would add about 10 ms to every start.
+struct CurlCalls {
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_slist_append) slist_append;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_multi_init) multi_init;
+  decltype(&curl_multi_add_handle) multi_add_handle;
+  decltype(&curl_multi_perform) multi_perform;
+  decltype(&curl_multi_poll) multi_poll;
+  decltype(&curl_multi_info_read) multi_info_read;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_multi_remove_handle) multi_remove_handle;
+  decltype(&curl_multi_cleanup) multi_cleanup;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_slist_free_all) slist_free_all;
+  decltype(&curl_global_init) global_init;
+};
+constexpr const char* CurlSoname = "libcurl.so.4";
+const CurlCalls* Curl = nullptr;
+
+// Loaded once and never closed; nullptr when it cannot be.
+const CurlCalls* LoadCurl() {
+  static CurlCalls calls{};
+  static const bool loaded = [] {
+    void* lib = ::dlopen(CurlSoname, RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return false;
+    bool all = true;
+    auto resolve = [&](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(::dlsym(lib, name));
+      all = all && f != nullptr;
+    };
+    resolve(calls.easy_init, "curl_easy_init");
+    resolve(calls.slist_append, "curl_slist_append");
+    resolve(calls.easy_setopt, "curl_easy_setopt");
+    resolve(calls.multi_init, "curl_multi_init");
+    resolve(calls.multi_add_handle, "curl_multi_add_handle");
+    resolve(calls.multi_perform, "curl_multi_perform");
+    resolve(calls.multi_poll, "curl_multi_poll");
+    resolve(calls.multi_info_read, "curl_multi_info_read");
+    resolve(calls.easy_getinfo, "curl_easy_getinfo");
+    resolve(calls.multi_remove_handle, "curl_multi_remove_handle");
+    resolve(calls.multi_cleanup, "curl_multi_cleanup");
+    resolve(calls.easy_cleanup, "curl_easy_cleanup");
+    resolve(calls.slist_free_all, "curl_slist_free_all");
+    resolve(calls.global_init, "curl_global_init");
+    return all;
+  }();
+  return loaded ? &calls : nullptr;
+}
+
 // What the main loop and the thread share.
 struct Shared {
   std::mutex mutex;
@@ -122,41 +175,42 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * coun
 
 // One POST; the HTTP code, or 0 when none came. A stop abandons it at once.
 long Post(const ScorePosterSetting& s, const std::string& body, Shared& shared) {
-  CURL* easy = curl_easy_init();
+  if (Curl == nullptr) return 0;  // no libcurl here: a failed post, shown as such
+  CURL* easy = Curl->easy_init();
   if (easy == nullptr) return 0;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/xml; charset=utf-8");
-  curl_easy_setopt(easy, CURLOPT_URL, s.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect would take the password along
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(s.timeoutMs));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.timeoutMs));
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "pdlog");
+  curl_slist* headers = Curl->slist_append(nullptr, "Content-Type: text/xml; charset=utf-8");
+  Curl->easy_setopt(easy, CURLOPT_URL, s.url.c_str());
+  Curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect would take the password along
+  Curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(s.timeoutMs));
+  Curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.timeoutMs));
+  Curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  Curl->easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+  Curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  Curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
+  Curl->easy_setopt(easy, CURLOPT_USERAGENT, "pdlog");
   if (s.credentials.given()) {
-    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(easy, CURLOPT_USERNAME, s.credentials.user.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, s.credentials.password.c_str());
+    Curl->easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    Curl->easy_setopt(easy, CURLOPT_USERNAME, s.credentials.user.c_str());
+    Curl->easy_setopt(easy, CURLOPT_PASSWORD, s.credentials.password.c_str());
   }
-  CURLM* multi = curl_multi_init();
-  curl_multi_add_handle(multi, easy);
+  CURLM* multi = Curl->multi_init();
+  Curl->multi_add_handle(multi, easy);
   int running = 1;
   while (running > 0 && !shared.stopping.load()) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-    if (running > 0) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    if (Curl->multi_perform(multi, &running) != CURLM_OK) break;
+    if (running > 0) Curl->multi_poll(multi, nullptr, 0, 50, nullptr);
   }
   long code = 0;
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+  while (CURLMsg* msg = Curl->multi_info_read(multi, &left))
     if (msg->msg == CURLMSG_DONE && msg->data.result == CURLE_OK)
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-  curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
-  curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
+      Curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  Curl->multi_remove_handle(multi, easy);
+  Curl->multi_cleanup(multi);
+  Curl->easy_cleanup(easy);
+  Curl->slist_free_all(headers);
   return code;
 }
 
@@ -195,7 +249,10 @@ void StartScorePoster(const ScorePosterSetting& setting) {
   StopScorePoster();
   if (setting.url.empty()) return;
   static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(curlReady, [] {
+    Curl = LoadCurl();
+    if (Curl) Curl->global_init(CURL_GLOBAL_DEFAULT);
+  });
   Current = new Shared;
   Current->state = ScorePostState::Waiting;
   Worker = std::thread(Run, setting, Current);

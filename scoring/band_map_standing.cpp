@@ -4,21 +4,14 @@
 // of which changes anything.
 #include <string>
 
-#include "model/qso_record.h"
 #include "scoring/band_map.h"
+#include "scoring/contest_rules.h"
 #include "scoring/dupe.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
+#include "scoring/tally.h"
 
 namespace {
-
-bool KeyCountsOnBand(uint8_t band, std::string_view key) {
-  const auto& list = Scoring.BandMultList[band];
-  for (int i = 0; i < Scoring.BandMultCount[band] && i < MultKeysPerBand; ++i)
-    if (list[i] == key) return true;
-  return false;
-}
 
 // The district the station database last learned for call, or empty.
 std::string KnownDistrict(std::string_view call) {
@@ -40,14 +33,13 @@ std::string KnownDistrict(std::string_view call) {
 Standing StandingOnBand(std::string_view call, uint8_t band) {
   if (band == 0 || band > 6 || call.empty()) return Standing::Plain;
   if (FindDupes(call, BandText[band]).dupe) return Standing::Worked;
-  // Multipliers count on 80 to 10 m, as the needed-band marks show them.
-  if (band < 2) return Standing::Plain;
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(call, dxcc, points);
-  if (!dxcc.empty() && !KeyCountsOnBand(band, dxcc)) return Standing::NeededMult;
+  const ContestRules& rules = ActiveRules();
+  if (band < rules.firstScoredBand || band > rules.lastScoredBand) return Standing::Plain;
+  const Country country = LookupCountry(call);
+  if (!country.dxcc.empty() && ContestTally.IsNewCountryOnBand(band, country.dxcc))
+    return Standing::NeededMult;
   const std::string district = KnownDistrict(call);
-  if (IsDistrictAbbrev(district) && !KeyCountsOnBand(band, (district + "_   ").substr(0, 6)))
+  if (!district.empty() && ContestTally.IsNewDistrictOnBand(band, district))
     return Standing::NeededMult;
   return Standing::Plain;
 }

@@ -4,7 +4,7 @@
 
 #include "console/files.h"
 #include "console/text.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 CallHistoryState CallHistory;
 
@@ -78,9 +78,9 @@ void ParseCallHistory(std::string_view bytes) {
       continue;
     }
     std::string& kept = CallHistory.exchange[call];
-    if (IsDistrictAbbrev(kept)) --CallHistory.districts;
+    if (IsDistrictCode(ActiveRules(), kept)) --CallHistory.districts;
     kept = exch;
-    if (IsDistrictAbbrev(kept)) ++CallHistory.districts;
+    if (IsDistrictCode(ActiveRules(), kept)) ++CallHistory.districts;
   }
 }
 
@@ -111,6 +111,6 @@ std::string CallHistoryLoadLine() {
 
 std::string CallHistoryDistrict(std::string_view call) {
   const auto it = CallHistory.exchange.find(std::string(call));
-  if (it == CallHistory.exchange.end() || !IsDistrictAbbrev(it->second)) return {};
+  if (it == CallHistory.exchange.end() || !IsDistrictCode(ActiveRules(), it->second)) return {};
   return it->second;
 }

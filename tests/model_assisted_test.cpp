@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "model/contest_files.h"
 #include "model/state.h"
 #include "tests/support/test_env.h"
 
@@ -16,7 +17,7 @@ class AssistedTest : public TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     ResetAssisted();
-    Entry.ContestName = "TEST";
+    Entry.files = ContestFilesFor("TEST");
   }
   void TearDown() override {
     ResetAssisted();
@@ -43,7 +44,7 @@ TEST_F(AssistedTest, ItIsWrittenOnceAndBelongsToItsContest) {
   std::filesystem::last_write_time("TEST.AST", written - std::chrono::hours(1));
   RecordSpotsShown();  // already known: no second write
   EXPECT_EQ(std::filesystem::last_write_time("TEST.AST"), written - std::chrono::hours(1));
-  Entry.ContestName = "OTHER";
+  Entry.files = ContestFilesFor("OTHER");
   EXPECT_FALSE(SpotsWereShown());
   EXPECT_STREQ(AssistedCategory(), "NON-ASSISTED");
   // No temporary is left beside it.

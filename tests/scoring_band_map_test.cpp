@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scoring/multipliers.h"
 #include "scoring/station_db.h"
+#include "scoring/tally.h"
 #include "tests/support/scoring_log.h"
 
 namespace {
@@ -147,14 +147,14 @@ class StandingTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetStationDb();
-    ResetScoring();
+    ContestTally.Reset(DefaultRules());
   }
 };
 
 TEST_F(StandingTest, WorkedNeededOrPlainOnEachBand) {
   AddQso("DL1ABC", "20 ");
   AddQso("CT7AAA", "20 ", "LX", 6);
-  RebuildScoring();
+  ContestTally.Rebuild(Log);
   const struct {
     const char* call;
     uint8_t band;

@@ -13,11 +13,11 @@
 #include "net/cluster.h"
 #include "radio/rig.h"
 #include "scoring/band_map.h"
-#include "scoring/dupe.h"
-#include "scoring/multipliers.h"
+#include "scoring/contest_rules.h"
 #include "scoring/prefix_table.h"
-#include "scoring/score_view.h"
+#include "scoring/tally.h"
 #include "ui/band_map_view.h"
+#include "ui/score_view.h"
 
 namespace {
 
@@ -58,10 +58,7 @@ void PutIntoCall(const std::string& call) {
   line.CALL = call;
   GotoXY(LogCol::Call, Entry.EntryRow);
   WriteText(std::string(line.CALL.view()) + std::string(14 - line.CALL.size(), ' '));
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(line.CALL.view(), dxcc, points);
-  CheckNeededBands(dxcc);
+  SetNeededBandMarks(ContestTally.NeededBands(LookupCountry(line.CALL.view()).dxcc));
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
   Editor.FieldCursor = static_cast<uint8_t>(line.CALL.size() + 1);
   GotoXY(LogCol::Call + static_cast<int>(line.CALL.size()), Entry.EntryRow);

@@ -10,7 +10,7 @@
 #include "model/assisted.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/qso_record.h"
+#include "scoring/contest_rules.h"
 #include "ui/screen_regions.h"
 
 BandMapViewState BandMapView;
@@ -125,7 +125,9 @@ std::optional<BandMapChoice> RunBandMapView(uint8_t band, int64_t radioHz, int64
   const int cx = WhereX(), cy = WhereY();
   const TextWindowState caller = SaveWindowState();
   TextBackground(Colour::BandMapBackground);
-  const std::string title = std::string(" BAND MAP ") + BandText[band] + " ";
+  std::string title = std::string(" BAND MAP ") + BandText[band];
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  title += " m ";
   OpenWindow(w.x1, w.y1, w.x2, w.y2, title,
              Pc::Attr(Colour::BandMapTitle, Colour::BandMapBackground),
              Pc::Attr(Colour::BandMapFrame, Colour::BandMapBackground));
