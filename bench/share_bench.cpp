@@ -18,6 +18,7 @@
 #include "core/entry_cycle.h"
 #include "core/reset.h"
 #include "core/share.h"
+#include "model/contest_files.h"
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -46,9 +47,8 @@ void FullLog(HeadlessBackend& keys) {
   }
   Log.NewQsoNr = Log.CurrentQsoNr = 1800;
   Entry.EntryRow = 10;
-  Entry.ContestName = "BENCH";
-  Entry.LogFileName = "BENCH.LOG";
-  RewriteLogFile(Entry.LogFileName);
+  Entry.files = ContestFilesFor("BENCH");
+  RewriteLogFile(Entry.files.log);
   TextBackground(2);
   SetWindow(2, 7, 60, 17);
 }

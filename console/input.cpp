@@ -35,6 +35,10 @@ bool TakeWaitingKey(PcKey& key) {
 
 }  // namespace
 
+void ActOnSignals() {
+  if (Console.backend) CheckSignal();
+}
+
 void PumpTicks() {
   if (!Console.tickHandler || !Console.backend) return;
   int64_t elapsed = Be().MonotonicMicros() - Console.tickEpochMicros;
@@ -165,21 +169,20 @@ bool ReadLineOrGiveUp(int capacity, std::string& line) {
   return !gaveUp;
 }
 
-bool ReadNumber(uint16_t& value) {
+std::optional<uint16_t> ReadNumber() {
   std::string text = ReadLine(5);
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   size_t end = text.size();
   while (end > i && text[end - 1] == ' ') --end;
-  if (i == end) return false;
+  if (i == end) return std::nullopt;
   unsigned long n = 0;
   for (size_t k = i; k < end; ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
     n = n * 10 + static_cast<unsigned long>(text[k] - '0');
-    if (n > 65535) return false;
+    if (n > 65535) return std::nullopt;
   }
-  value = static_cast<uint16_t>(n);
-  return true;
+  return static_cast<uint16_t>(n);
 }
 
 void WaitMilliseconds(int ms) {

@@ -8,14 +8,16 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "core/band_keys.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/prefix_table.h"
-#include "scoring/score_view.h"
+#include "ui/band_map_keys.h"
+#include "ui/score_view.h"
 #include "ui/district_lists.h"
 #include "ui/find.h"
 #include "ui/help.h"
@@ -98,10 +100,7 @@ void DupeCheckOfTheCallTyped() {
   QsoRecord& line = Slot(Log.CurrentQsoNr);
   // The dupe window marks the bands the country still counts on: those of
   // this call, not of the last call accepted. The line itself is not changed.
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(line.CALL.view(), dxcc, points);
-  CheckNeededBands(dxcc);
+  SetNeededBandMarks(ContestTally.NeededBands(LookupCountry(line.CALL.view()).dxcc));
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
 }
 
@@ -147,6 +146,13 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::CtrlF4), BandKey<Key::CtrlF4>},
     {Extended(Key::CtrlPgUp), BandKey<Key::CtrlPgUp>},
     {Extended(Key::CtrlPgDn), BandKey<Key::CtrlPgDn>},
+    // The band map.
+    {Extended(Key::AltA), Continuing<MarkCall>},
+    {Extended(Key::AltV), Continuing<ShowBandMap>},
+    {Extended(Key::CtrlUp), Continuing<NextStationUp>},
+    {Extended(Key::AltG), Continuing<NextStationUp>},
+    {Extended(Key::CtrlDown), Continuing<NextStationDown>},
+    {Extended(Key::AltL), Continuing<NextStationDown>},
 };
 
 std::optional<Exit> RunCallHotKey(const PcKey& key) {
@@ -169,6 +175,7 @@ struct FieldEdit {
   int x;
   int capacity;
   FixedText<N>& field;
+  bool liveListShown = false;
 
   int row() const { return Entry.EntryRow; }
   std::string text() const { return field.str(); }
@@ -333,6 +340,7 @@ struct FieldEdit {
         WatchingRig watch(kind == FieldKind::Call && OnNewLine());
         key = GetKey();
       }
+      if (MessageKey(key)) continue;
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
       std::optional<Exit> exit;
       if (!CommonKey(key, exit)) {
@@ -345,7 +353,14 @@ struct FieldEdit {
         const std::string call = text();
         // With MASTER.SCP there is something to list from the first QSO on.
         const bool anything = Log.NewQsoNr > 1 || MasterScpCount() > 0;
-        if (Editor.CallChanged && anything && call.size() > 1) LivePartialList(call);
+        if (Editor.CallChanged && anything && call.size() > 1) {
+          LivePartialList(call);
+          liveListShown = true;
+        } else if (Editor.CallChanged && liveListShown && call.size() <= 1) {
+          // Cut back below two characters: the list no longer belongs to the call.
+          ClearLivePartialList();
+          liveListShown = false;
+        }
         Editor.CallChanged = false;
       }
       if (exit) return *exit;

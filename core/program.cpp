@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "core/entry_cycle.h"
+#include "core/feeds.h"
 #include "core/report_file.h"
 #include "core/reset.h"
 #include "core/share.h"
@@ -12,16 +13,23 @@
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/prefix_converter.h"
 #include "ui/quit.h"
+#include "net/cluster.h"
 #include "radio/rig.h"
 #include "core/program.h"
+#include "core/message_keys.h"
+#include "radio/cw.h"
 
 namespace {
 
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "             [--udp HOST:PORT[,HOST:PORT...]] [--score-url URL [--score-auth FILE]]\n"
+    "             [--call-history FILE] [--cluster HOST:PORT]\n"
+    "             [--audio DEVICE] [--cw hamlib|cwdaemon[:[HOST:]PORT]]\n"
     "             [--share nats://HOST:PORT (--station NAME | --follow)]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
@@ -36,6 +44,16 @@ const char Usage[] =
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --audio DEVICE  the ALSA device of the voice keyer (default: default)\n"
+    "  --cw KEYER      CW messages through the radio (hamlib, needs --rig) or cwdaemon\n"
+    "                  over UDP (cwdaemon, cwdaemon:PORT, cwdaemon:HOST:PORT; 6789)\n"
+    "  --cluster HOST:PORT  spots from a DX cluster node on the band map (Alt-V)\n"
+    "  --udp HOST:PORT[,...]  send each QSO, edit and radio change as N1MM-style UDP\n"
+    "                  XML (contactinfo, contactreplace, RadioInfo), e.g. 127.0.0.1:12060\n"
+    "  --score-url URL  post the score to an online scoreboard every few minutes\n"
+    "  --score-auth FILE  its user= and password= lines (chmod 600); without it\n"
+    "                  PDLOG_SCORE_USER and PDLOG_SCORE_PASSWORD\n"
+    "  --call-history FILE  districts that pre-fill NRR (N1MM call history format)\n"
     "  --share nats://HOST:PORT  log one contest with other stations through a NATS\n"
     "                  JetStream server (nats-server -js)\n"
     "  --station NAME  this station's name in the shared contest (1-16 of A-Z 0-9 - _)\n"
@@ -56,9 +74,14 @@ const char Usage[] =
     "  Alt-P               partial call check        Alt-S         find in the log\n"
     "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
     "  Alt-M               screen saver\n"
+    "  F1-F10              send the key's message    F12           send it again\n"
+    "  Alt-R               auto CQ with F1           Escape        stop sending\n"
+    "  Alt-U, Alt-D        CW faster / slower        Alt-K         the message keys\n"
+    "  Alt-A               mark the call on the map  Alt-V         band map\n"
+    "  Ctrl-Up/Down        next station (Alt-G/L)\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
-    "PRINTLOG DBASE LOG/RES MEM\n";
+    "PRINTLOG DBASE LOG/RES MEM, and RECF1..RECF10 to record a key's voice\n";
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
@@ -101,12 +124,36 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.rigModel = setting.model;
     Options.rigDevice = setting.device;
     Options.rigBaud = setting.baud;
+  } else if (option == "--cw") {
+    CwSetting setting;
+    std::string problem;
+    if (!ParseCwSetting(value, setting, problem)) {
+      err << "pdlog: --cw " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
+    Options.cwKeyer = value;
+  } else if (option == "--audio") {
+    Options.audioDevice = value;
+  } else if (option == "--cluster") {
+    std::string problem;
+    if (!ParseClusterAddress(value, Options.clusterHost, Options.clusterPort, problem)) {
+      err << "pdlog: --cluster " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
   } else if (option == "--scp") {
     Options.scpFile = value;
   } else if (option == "--share") {
     Options.shareUrl = value;
   } else if (option == "--station") {
     Options.station = UpperCaseText(value);  // as the contest's name
+  } else if (option == "--udp") {
+    Options.udpTargets = value;
+  } else if (option == "--score-url") {
+    Options.scoreUrl = value;
+  } else if (option == "--score-auth") {
+    Options.scoreAuthFile = value;
+  } else if (option == "--call-history") {
+    Options.callHistoryFile = value;
   } else {
     Options.archiveDir = value;
   }
@@ -115,7 +162,9 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 
 bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
-         a == "--report" || a == "--share" || a == "--station";
+         a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
+         a == "--call-history" || a == "--audio" || a == "--cw" || a == "--cluster" ||
+         a == "--share" || a == "--station";
 }
 
 // The contest named on the command line.
@@ -167,7 +216,9 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     err << "pdlog: " << PrintableText(problem) << "\n";
     return 2;
   }
-  return GoOn;
+  // Before the terminal is taken: an operator who asked for a feed wants to
+  // know now, not in the middle of the contest, that it goes nowhere.
+  return CheckFeedOptions(err);
 }
 
 int RunProgram(Backend& backend, std::ostream& err) {
@@ -177,6 +228,9 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Options = options;
   Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
+  SetCrashHook(ReleaseRigPttFromSignal);
+  // First of all, so that the reading runs beside everything up to the first screen.
+  if (Options.scpInBackground) StartMasterScpLoad(Options.scpFile, Options.scpSystemFile);
 
   std::string report;
   const int status = RunToEnd(
@@ -184,18 +238,28 @@ int RunProgram(Backend& backend, std::ostream& err) {
         // A contest named on the command line is refused before the terminal
         // is touched when another copy has it open.
         if (!Options.contestArg.empty()) LockContest(Options.contestArg);
+        StartFeeds();
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
+        StartKeyers();
         StartUp();
+        StartCluster(ClusterSetting{Options.clusterHost, Options.clusterPort, Params.StationCall});
         EntryCycle();
       },
       report);
   RemoveTickHandler();
-  StopRig();
+  // The keyers first: their release of the transmitter goes through the
+  // radio's worker, which takes it before it closes; they wait on no device.
+  StopKeyers();
   StopSharing();
   Console.signalHandler = nullptr;
+  SetCrashHook(nullptr);
+  // The terminal and the lock next: the radio may be hung in hamlib.
   backend.End();
   ReleaseContest();
+  StopRig();
+  StopCluster();
+  StopFeeds();
   if (!report.empty()) err << PrintableText(report) << "\n";
   return status;
 }

@@ -3,12 +3,16 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
+#include "core/feeds.h"
+#include "core/message_keys.h"
 #include "core/share.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/band_map_keys.h"
 #include "ui/clock_face.h"
+#include "ui/message_line.h"
 
 RigWatchState RigWatch;
 
@@ -51,6 +55,10 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  BandMapTick();
+  FeedTick();
+  KeyerTick();
+  SideFileTick();
   ShareTick();
 }
 

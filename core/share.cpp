@@ -19,7 +19,7 @@
 #include "model/state.h"
 #include "net/share_link.h"
 #include "net/shared_qso.h"
-#include "scoring/statistics.h"
+#include "ui/statistics.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void FollowInto(const SharedQso& m) {
     WriteLogRecord(static_cast<uint16_t>(k));
   } else {
     const QsoBytes bytes = SerializeQso(q);
-    WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), bytes.data(), bytes.size());
+    WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), bytes.data(), bytes.size());
     OtherQso o{m.station, m.number, m.version, m.wiped, q};
     ApplyOtherQso(o);
   }
@@ -321,8 +321,8 @@ void StartSharing() {
   if (Options.shareUrl.empty()) return;
   Run = std::make_unique<ShareRun>();
   Run->follow = Options.follow;
-  Run->versionFile = Entry.ContestName + ".SHV";
-  Run->receivedFile = Entry.ContestName + ".SHR";
+  Run->versionFile = Entry.files.sharedVersions;
+  Run->receivedFile = Entry.files.sharedReceived;
   Shared.on = true;
   Shared.station = Run->follow ? std::string() : Options.station;
   LoadVersions();
@@ -331,7 +331,7 @@ void StartSharing() {
     Shared.stored = OnStored;
     HandOverWhatTheStreamLacks();
   }
-  Run->link.Start({Options.shareUrl, Entry.ContestName, Shared.station, Run->follow},
+  Run->link.Start({Options.shareUrl, Entry.files.name, Shared.station, Run->follow},
                   Run->lastSequence);
 }
 

@@ -10,6 +10,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "core/share.h"
 #include "model/colours.h"
@@ -19,11 +20,12 @@
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
-#include "scoring/score_view.h"
+#include "scoring/tally.h"
+#include "ui/score_view.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "ui/statistics.h"
 #include "ui/commands.h"
 #include "ui/contest_list.h"
 #include "ui/line_editor.h"
@@ -71,7 +73,7 @@ void AskContestName() {
   CloseWindow();
   // Capitals, as the name on the command line: the contest's files are the
   // same whichever case the operator types, as they were on a DOS disk.
-  Entry.ContestName = UpperCaseText(name);
+  Entry.files = ContestFilesFor(UpperCaseText(name));
 }
 
 // The station database, the log slots and the prefix table; the run ends
@@ -80,10 +82,11 @@ void LoadReferenceData() {
   AllocateStationDb();
   StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
+  ActOnSignals();
 
   Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
-  ResetScoring();
+  ContestTally.Reset();
   AllocateLog();
 
   if (!FileExists(PrefixFileName)) {
@@ -92,12 +95,16 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
-  // Read first, so that the prefix table's screen can tell what it found.
-  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+  // Before the prefix table, so that its screen can tell what it found.
+  if (!Options.scpInBackground) {
+    LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    ActOnSignals();
+    IndexMasterScp();
+    ActOnSignals();
+  }
+  LoadCallHistory(Options.callHistoryFile);
+  ActOnSignals();
   LoadPrefixTableScreen();
-  // After the load screen's key rather than before the first screen: the
-  // operator does not wait for it either way.
-  IndexMasterScp();
 }
 
 // The contest's name from the command line or the prompt, and its files.
@@ -105,11 +112,9 @@ void ChooseContest() {
   if (Options.contestArg.empty())
     AskContestName();
   else
-    Entry.ContestName = Options.contestArg;
-  Entry.ParFileName = Entry.ContestName + ".PAR";
-  Entry.LogFileName = Entry.ContestName + ".LOG";
+    Entry.files = ContestFilesFor(Options.contestArg);
   OpenContestFiles();
-  if (!FileExists(Entry.ParFileName)) ParameterScreen();
+  if (!FileExists(Entry.files.par)) ParameterScreen();
 }
 
 // The log frame, then the parameters and the log read into it.
@@ -123,10 +128,11 @@ void OpenContest() {
 
   SelectLogWindow();
   ClearWindow();
-  if (FileExists(Entry.ParFileName)) {
+  if (FileExists(Entry.files.par)) {
     ReadParams();
-    if (FileExists(Entry.LogFileName)) {
+    if (FileExists(Entry.files.log)) {
       LoadLog();
+      ActOnSignals();
       ShowLogTail();
     }
   }
@@ -156,11 +162,11 @@ void DrawMainFrame() {
   TextColor(Colour::HeaderText);
   WriteText(std::string("PORTUGAL DAY DX CONTEST (WW USERS) ver ") + VersionText);
   GotoXY(5, 4);
-  WriteText("F I L E   :   " + UpperCaseText(Entry.ContestName));
+  WriteText("F I L E   :   " + UpperCaseText(Entry.files.name));
   GotoXY(5, 5);
   WriteText("C A L L   :   " + Params.StationCall);
   GotoXY(30, 4);
-  WriteText("CLASS   : SOMB SSB");
+  WriteText("CLASS   : " + std::string(ActiveRules().categoryText));
   GotoXY(30, 5);
   WriteText("DBASE   : ON");
   GotoXY(46, 5);
@@ -186,10 +192,10 @@ void StartUp() {
   DrawMainFrame();
   DrawStatsFrame();
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
-  bool handled = false;
-  RunCallFieldCommand("HELP", handled);
+  RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
+  LoadMessages();
   SetClockDialog();
   InstallTickHandler(ProgramTick);
 }

@@ -2,23 +2,7 @@
 
 #include <algorithm>
 
-std::string FieldChars(std::string_view text, size_t from, size_t count) {
-  if (from < 1 || from > text.size()) return {};
-  return std::string(text.substr(from - 1, count));
-}
-
-std::string CenturyText(std::string_view ddmmyy) {
-  const std::string year = FieldChars(ddmmyy, 5, 2);
-  // Leading blanks and a sign would be taken by the number conversion, but
-  // two characters can only exceed 90 as two digits.
-  const bool digits = year.size() == 2 && year[0] >= '0' && year[0] <= '9' && year[1] >= '0' &&
-                      year[1] <= '9';
-  return digits && (year[0] - '0') * 10 + (year[1] - '0') > 90 ? "19" : "20";
-}
-
-std::string FullYearText(std::string_view ddmmyy) {
-  return CenturyText(ddmmyy) + FieldChars(ddmmyy, 5, 2);
-}
+#include "model/qso_date.h"
 
 std::string LogDateText(std::string_view ddmmyy) {
   return FieldChars(ddmmyy, 1, 2) + "-" + FieldChars(ddmmyy, 3, 2) + "-" + FieldChars(ddmmyy, 5, 2);
@@ -32,5 +16,54 @@ std::string ColumnText(std::string_view text, size_t width) {
   constexpr size_t Capacity = 14;
   std::string out(text.substr(0, Capacity));
   if (out.size() <= width) out.resize(std::min(width + 1, Capacity), ' ');
+  return out;
+}
+
+std::string BlankControls(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
+namespace {
+
+template <size_t N>
+void Blank(FixedText<N>& field) {
+  for (size_t i = 0; i < field.len; ++i)
+    if (static_cast<unsigned char>(field.data[i]) < 0x20 || field.data[i] == 0x7F) field.data[i] = ' ';
+}
+
+}  // namespace
+
+std::vector<QsoRecord> BlankControls(const std::vector<QsoRecord>& qsos) {
+  std::vector<QsoRecord> out = qsos;
+  for (QsoRecord& q : out) {
+    Blank(q.NR);
+    Blank(q.DATE);
+    Blank(q.UTC);
+    Blank(q.BAND);
+    Blank(q.CALL);
+    Blank(q.RS);
+    Blank(q.RR);
+    Blank(q.NRR);
+    Blank(q.DXCC);
+    Blank(q.DIST);
+  }
+  return out;
+}
+
+ContestParams BlankControls(const ContestParams& params) {
+  ContestParams out = params;
+  for (std::string* s : {&out.StationCall, &out.OwnPrefix, &out.OperatorName, &out.HomeAddress,
+                         &out.PortableAddress})
+    *s = BlankControls(*s);
+  return out;
+}
+
+PrintDialogValues BlankControls(const PrintDialogValues& print) {
+  PrintDialogValues out = print;
+  for (std::string* s : {&out.RigDescription, &out.Antenna, &out.OperatorsList, &out.Club})
+    *s = BlankControls(*s);
   return out;
 }

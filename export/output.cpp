@@ -20,7 +20,7 @@ std::vector<QsoRecord> LoggedQsos() {
   return qsos;
 }
 
-ScoringState EntryScoring() { return Shared.on ? MergedScoring() : Scoring; }
+Tally EntryTally() { return Shared.on ? MergedTally() : ContestTally; }
 
 void WriteExportFile(const std::string& path, const std::string& bytes) {
   try {

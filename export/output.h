@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "model/qso_record.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 // QSOs 1..NewQsoNr-1 of the contest log, in log order; in a shared contest
 // the merged log's QSOs (all stations', wiped ones left out), in time order.
 std::vector<QsoRecord> LoggedQsos();
-// The tallies the contest's entry is scored by: the local one, or in a shared
+// The tally the contest's entry is scored by: the contest's, or in a shared
 // contest the merged log's.
-ScoringState EntryScoring();
+Tally EntryTally();
 
 // A contest file that could not be written. The run goes on: the temporary
 // file is gone and an earlier file of that name is whole.

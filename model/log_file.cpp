@@ -34,28 +34,52 @@ uint32_t GetLittle(const std::string& in, size_t at, int bytes) {
 
 void ClearSlot(uint16_t k) { Slot(k) = QsoRecord{}; }
 
-void AllocateLog() {
+void RenewLogGeneration() {
+  static uint32_t generations = 0;
+  Log.generation = ++generations;
+}
+
+void AllocateLog() { AllocateLog(Log); }
+
+void AllocateLog(ContestLog& log) {
   // One slot more than the capacity: the new-QSO line of a full log can still
   // be typed on (and is then refused), without ever being stored.
-  Log.slots.clear();
-  Log.slots.resize(static_cast<size_t>(Log.LogCapacity) + 2);
-  for (uint16_t k = 1; k <= Log.LogCapacity + 1; ++k) {
-    Log.slots[k] = std::make_unique<QsoRecord>();
-    ClearSlot(k);
-    Slot(k).NR = QsoNumberText(k);
+  if (&log == &Log) RenewLogGeneration();
+  log.slots.clear();
+  log.slots.resize(static_cast<size_t>(log.LogCapacity) + 2);
+  for (uint16_t k = 1; k <= log.LogCapacity + 1; ++k) {
+    log.slots[k] = std::make_unique<QsoRecord>();
+    log.slots[k]->NR = QsoNumberText(k);
   }
 }
+
+namespace {
+
+// The visited QSO's copy follows what is stored of it.
+void NoteStored(uint16_t k) {
+  if (k != 0 && k == Log.visitNr) Log.visitCopy = Slot(k);
+}
+
+}  // namespace
 
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
-  WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  NoteStored(k);
   if (Shared.stored) Shared.stored({k});
 }
 
 void TrackVisit() {
   const uint16_t k = Log.CurrentQsoNr;
   if (k == Log.visitNr) return;
+  // A QSO left with a change that no finish stored (points, time and date, a
+  // call left with a move key) is stored now, as the quit would store it: a
+  // kill or a power cut would otherwise lose what the screen shows.
+  const uint16_t left = Log.visitNr;
+  if (left != 0 && left < Log.NewQsoNr && SlotExists(left) &&
+      SerializeQso(Slot(left)) != SerializeQso(Log.visitCopy))
+    WriteLogRecords({left});
   Log.visitNr = k < Log.NewQsoNr && SlotExists(k) ? k : 0;
   if (Log.visitNr != 0) Log.visitCopy = Slot(k);
 }
@@ -78,24 +102,24 @@ std::string LogFileBytes() {
 
 void PreserveDamagedLog() {
   if (Log.damagedFileKept) return;
-  if (FileExists(Entry.LogFileName))
-    WriteFileAtomic(Entry.ContestName + ".LOG.BAD", ReadWholeFile(Entry.LogFileName));
+  if (FileExists(Entry.files.log))
+    WriteFileAtomic(Entry.files.damagedLog, ReadWholeFile(Entry.files.log));
   Log.damagedFileKept = true;
 }
 
 void RewriteLogFile(const std::string& path) {
   // A follower's .LOG is written record by record as the QSOs come, and
   // holds more than its slots: it is never rewritten from them.
-  if (path == Entry.LogFileName && Shared.on && Shared.station.empty()) return;
-  if (path == Entry.LogFileName) PreserveDamagedLog();
+  if (path == Entry.files.log && Shared.on && Shared.station.empty()) return;
+  if (path == Entry.files.log) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
-  if (path != Entry.LogFileName || !Shared.stored) return;
+  if (path != Entry.files.log || !Shared.stored) return;
   std::vector<uint16_t> all;
   for (uint16_t k = 1; k < Log.NewQsoNr; ++k) all.push_back(k);
   Shared.stored(all);
 }
 
-std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
+std::string JournalFileName() { return Entry.files.journal; }
 
 std::string JournalBytes(const std::vector<JournalRecord>& records) {
   std::string out(JournalMagic, MagicSize);
@@ -146,26 +170,52 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     }
     throw;
   }
-  WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
+  for (uint16_t k : ks) NoteStored(k);
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.
   RemoveFile(journal);
   if (Shared.stored) Shared.stored(ks);
 }
 
+namespace {
+
+// The records of a complete journal that belong to a .LOG of logSize bytes
+// (those of whole records it holds), as record indexes and bytes; none for a
+// journal that is not whole.
+std::vector<std::pair<uint32_t, std::string>> JournalRecordsFor(const std::string& journalBytes,
+                                                                uint64_t logSize) {
+  std::vector<std::pair<uint32_t, std::string>> inPlace;
+  std::vector<JournalRecord> records;
+  if (!ParseJournal(journalBytes, records)) return inPlace;
+  const uint64_t whole = logSize / QsoRecordSize;
+  for (const auto& [k, bytes] : records)
+    if (k >= 1 && k <= whole)
+      inPlace.push_back({static_cast<uint32_t>(k - 1),
+                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  return inPlace;
+}
+
+}  // namespace
+
 void ApplyLogJournal() {
   const std::string journal = JournalFileName();
+  // A FIFO there would block the next edit's journal: the start ends instead.
+  if (IsSpecialFile(journal))
+    throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
   if (!FileExists(journal)) return;
-  std::vector<JournalRecord> records;
-  const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
-  if (ParseJournal(ReadWholeFile(journal), records) && size) {
-    std::vector<std::pair<uint32_t, std::string>> inPlace;
-    const uint64_t whole = *size / QsoRecordSize;
-    for (const auto& [k, bytes] : records)
-      if (k >= 1 && k <= whole)
-        inPlace.push_back({static_cast<uint32_t>(k - 1),
-                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
-    if (!inPlace.empty()) WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  if (const std::optional<uint64_t> size = FileSize(Entry.files.log)) {
+    const auto inPlace = JournalRecordsFor(ReadWholeFile(journal), *size);
+    if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
   }
   RemoveFile(journal);
+}
+
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal) {
+  std::string log = ReadWholeFile(logFile);
+  if (!FileExists(journal)) return log;
+  for (const auto& [index, bytes] : JournalRecordsFor(ReadWholeFile(journal), log.size()))
+    log.replace(static_cast<size_t>(index) * QsoRecordSize, QsoRecordSize, bytes);
+  return log;
 }

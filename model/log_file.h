@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "model/qso_record.h"
+#include "model/state.h"
 
+// The slots 1..LogCapacity+1 of log, empty and numbered.
+void AllocateLog(ContestLog& log);
 void AllocateLog();
 void ClearSlot(uint16_t k);
-// Store slot k as record k-1 of LogFileName, fsynced.
+// Mark the slots as made anew (AllocateLog does): whatever is kept beside
+// the log starts again.
+void RenewLogGeneration();
+// Store slot k as record k-1 of the contest's .LOG, fsynced.
 void WriteLogRecord(uint16_t k);
 
-// The redo journal ContestName + ".JNL": the records that one edit changes
+// The redo journal NAME.JNL: the records that one edit changes
 // reach the .LOG together. The journal (the records with their numbers and a
 // checksum) is written and synced first, then the records in place, then it
 // is removed; a complete journal found at the next start is applied again.
@@ -23,6 +29,10 @@ void WriteLogRecords(const std::vector<uint16_t>& ks);
 // At start-up, before the .LOG is read: apply a complete journal to the .LOG
 // (only to records it holds), drop an incomplete one; the journal is removed.
 void ApplyLogJournal();
+// The .LOG's bytes with a complete journal applied in memory, as the next
+// start will read them; nothing is written.
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal);
 
 using JournalRecord = std::pair<uint16_t, QsoBytes>;  // slot number and its bytes
 std::string JournalBytes(const std::vector<JournalRecord>& records);
@@ -34,12 +44,14 @@ std::string LogFileBytes();
 // Rewrite the contest's .LOG (or a copy at path) from memory, safely.
 void RewriteLogFile(const std::string& path);
 // A visit to a logged QSO starts when the entry line comes to it: its record
-// is kept as it was, so that an end by a signal can drop a correction that
-// was never finished. Called whenever the entry line may have moved.
+// is kept as last stored, so that an end by a signal can drop a correction
+// that was never finished. When the entry line leaves a QSO whose record
+// differs from that copy, the record is stored then, through the journal.
+// Called whenever the entry line may have moved.
 void TrackVisit();
 // Put the visited QSO back as it was when the visit started.
 void DropUnfinishedCorrection();
 
-// A damaged .LOG read at start-up is copied to ContestName + ".LOG.BAD" once,
+// A damaged .LOG read at start-up is copied to NAME.LOG.BAD once,
 // before the first write changes it.
 void PreserveDamagedLog();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/contest_files.h"
 #include "model/qso_record.h"
 
 constexpr uint16_t MaxLogCapacity = 1800;
@@ -26,9 +27,12 @@ struct ContestLog {
   uint32_t ignoredBytes = 0;
   uint32_t recordsLeftOut = 0;
   // The logged QSO the entry line is on (0: the new-QSO line) and its record
-  // as it was when the entry line came to it.
+  // as last stored (a copy taken when the entry line came to it).
   uint16_t visitNr = 0;
   QsoRecord visitCopy{};
+  // A new number each time the slots are made anew, so that what is kept
+  // beside the log (the live list's index) knows to start again.
+  uint32_t generation = 0;
 };
 extern ContestLog Log;
 
@@ -43,9 +47,7 @@ struct EntryState {
   uint8_t EntryRow = 1;
   bool DupeFlag = false;
   uint8_t CurrentBand = 4;
-  std::string ContestName;
-  std::string ParFileName;
-  std::string LogFileName;
+  ContestFiles files;  // the contest's file names; files.name is the contest name
 };
 extern EntryState Entry;
 
@@ -83,6 +85,10 @@ struct RunOptions {
   bool quiet = false;      // --quiet: no bell
   std::string scpFile;     // --scp: a MASTER.SCP to read, "off", or empty to look for one
   std::string scpSystemFile = "/usr/share/hamradio-files/MASTER.SCP";  // looked at after the contest directory
+  // Read MASTER.SCP in a thread of its own, off the way to the first screen.
+  // The real terminal's run does; a headless run reads it in line, because
+  // its clock is virtual and its screens are compared at set moments.
+  bool scpInBackground = false;
   // --rig MODEL[:DEVICE[:BAUD]]: the hamlib model (0: no radio), its port and speed.
   int rigModel = 0;
   std::string rigDevice;
@@ -91,6 +97,18 @@ struct RunOptions {
   std::string shareUrl;
   std::string station;
   bool follow = false;
+  // --cluster HOST:PORT: the DX cluster node (empty host: none).
+  std::string clusterHost;
+  std::string clusterPort;
+  // The feeds to other programs, each off when empty: --udp HOST:PORT[,...],
+  // --score-url URL (its user and password never here), --call-history FILE.
+  std::string udpTargets;
+  std::string scoreUrl;
+  std::string scoreAuthFile;  // --score-auth FILE; without it the environment
+  std::string callHistoryFile;
+  int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
+  std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
+  std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none
 };
 extern RunOptions Options;
 

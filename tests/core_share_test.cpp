@@ -29,7 +29,7 @@
 #include "model/state.h"
 #include "net/share_link.h"
 #include "net/shared_qso.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "tests/support/local_server.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -334,7 +334,7 @@ TEST_F(ShareStationsTest, AFollowerKeepsTheWholeContestInItsOwnFiles) {
   std::sort(calls.begin(), calls.end());
   std::sort(taken.begin(), taken.end());
   EXPECT_EQ(taken, calls);
-  EXPECT_EQ(ScoreTotals(Scoring).totalQsos, 2 * each);
+  EXPECT_EQ(ContestTally.Totals().totalQsos, 2 * each);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "scoring/master_scp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -23,9 +25,10 @@ std::vector<std::string> Calls() {
 
 std::vector<uint32_t> IndexMatches(std::string_view text) {
   std::vector<uint32_t> found;
-  const ScpCandidates c = MasterScpCandidates(text);
-  for (const uint32_t* p = c.begin; p != c.end; ++p)
-    if (!c.check || MasterScpCall(*p).find(text) != std::string_view::npos) found.push_back(*p);
+  ForEachMasterScpMatchNr(text, [&](uint32_t i) {
+    found.push_back(i);
+    return true;
+  });
   return found;
 }
 
@@ -198,6 +201,81 @@ TEST_F(MasterScpLoadTest, NoFileOrOneThatCannotBeReadLeavesTheListEmpty) {
   EXPECT_EQ(MasterScp.source, ScpSource::Unreadable);
   EXPECT_EQ(MasterScpCount(), 0u);
   EXPECT_EQ(MasterScpLoadLine(), "MASTER.SCP -> missing.scp not read: No such file or directory.");
+}
+
+TEST_F(MasterScpLoadTest, OnlyARegularFileWithinTheBoundIsRead) {
+  ASSERT_EQ(::mkfifo("fifo.scp", 0644), 0);
+  // A sparse file one byte past the bound: refused before anything is read.
+  {
+    std::ofstream big("big.scp", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(MaxScpFileBytes));
+    big.put('\n');
+  }
+  const struct {
+    const char* path;
+    std::string line;
+  } cases[] = {
+      {"fifo.scp", "MASTER.SCP -> fifo.scp not read: is not a regular file."},
+      {"/dev/zero", "MASTER.SCP -> /dev/zero not read: is not a regular file."},
+      {"big.scp", "MASTER.SCP -> big.scp not read: larger than 160000000 bytes (10000000 calls), "
+                  "the most pdlog reads."},
+  };
+  for (const auto& c : cases) {
+    LoadMasterScp(c.path, "");
+    EXPECT_EQ(MasterScp.source, ScpSource::Unreadable) << c.path;
+    EXPECT_EQ(MasterScpCount(), 0u) << c.path;
+    EXPECT_EQ(MasterScpLoadLine(), c.line);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Read in the background, the list is the same as read in line, and until it
+// is taken over the list is empty and its line says it is being read.
+TEST_F(MasterScpLoadTest, ABackgroundLoadGivesWhatALoadInLineGives) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "DL" + std::to_string(i) + "Q\n";
+  bytes += "bad call\n";
+  WriteFile("MASTER.SCP", bytes);
+  LoadMasterScp("", "");
+  const std::vector<std::string> inLine = Calls();
+  const std::string line = MasterScpLoadLine();
+  ASSERT_EQ(line, "MASTER.SCP -> 200000 calls read from the contest directory. 1 damaged lines skipped.");
+
+  StartMasterScpLoad("", "");
+  if (MasterScpLoading()) {
+    // The calls counted, the line is already the one of the whole list.
+    EXPECT_EQ(MasterScp.start.size(), 0u);
+    const std::string early = MasterScpLoadLine();
+    if (MasterScpLoading()) {
+      EXPECT_TRUE(early == line ||
+                  early == "MASTER.SCP -> being read, for the live list.")
+          << early;
+    }
+  }
+  WaitForMasterScpLoad();
+  EXPECT_FALSE(MasterScpLoading());
+  EXPECT_EQ(Calls(), inLine);
+  EXPECT_EQ(MasterScpLoadLine(), line);
+  EXPECT_TRUE(MasterScp.indexed);  // the worker indexed it too
+  std::vector<std::string> found;
+  ForEachMasterScpMatch("99999Q", [&](std::string_view call) {
+    found.emplace_back(call);
+    return true;
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{"DL99999Q", "DL199999Q"}));
+
+  // Nothing to read: no worker at all.
+  StartMasterScpLoad("off", "");
+  EXPECT_FALSE(MasterScpLoading());
+  EXPECT_EQ(MasterScpLoadLine(), "MASTER.SCP -> off, no super check partial.");
+  // A reset while a worker reads drops what it will bring.
+  StartMasterScpLoad("", "");
+  ResetMasterScp();
+  EXPECT_FALSE(MasterScpLoading());
+  EXPECT_EQ(MasterScpCount(), 0u);
 }
 
 }  // namespace

@@ -14,10 +14,11 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
+#include "tests/support/export_logs.h"
 #include "tests/support/test_env.h"
 #include "console/program_end.h"
 #include "ui/commands.h"
@@ -57,7 +58,7 @@ class DistrictListsTest : public TempDirTest {
   }
   bool Command(std::string_view word) {
     bool handled = false;
-    RunCallFieldCommand(word, handled);
+    handled = RunCallFieldCommand(word);
     return handled;
   }
   // Row r (1..7) of the lower area in a shot, or on the screen now (shot -1).
@@ -108,16 +109,13 @@ TEST_F(DistrictListsTest, DistrShowsTheTwentyDistrictsUntilAKey) {
 // --- CHKD --------------------------------------------------------------------
 
 TEST_F(DistrictListsTest, ChkdShowsTheDistrictsWorkedInGreenOnBlueWithTheCounts) {
-  Scoring.BandMultList[4] = {};
+  ContestTally.Reset();
   const std::vector<std::string> on20 = {"DL   ", "LX_   ", "K    ", "PT_   "};
-  for (size_t i = 0; i < on20.size(); ++i) Scoring.BandMultList[4][i] = on20[i];
-  Scoring.BandMultCount[4] = 4;
+  for (const std::string& key : on20) CountKey(ContestTally, 4, key);
   // 15 m: a country whose DXCC text is LX is no district.
-  Scoring.BandMultList[5][0] = "LX   ";
-  Scoring.BandMultCount[5] = 1;
+  CountKey(ContestTally, 5, "LX   ");
   // 10 m: all 20.
-  for (int j = 1; j <= 20; ++j) Scoring.BandMultList[6][j - 1] = std::string(DistrictAbbrev[j]) + "_   ";
-  Scoring.BandMultCount[6] = 20;
+  for (const DistrictRule& d : DefaultRules().districts) CountKey(ContestTally, 6, DistrictKey(d.code));
 
   const std::vector<Cell> before = Cells();
   screen.Pause(10).Press(' ');
@@ -176,9 +174,9 @@ TEST_F(DistrictListsTest, DistrictWorkedOnBandLooksOnlyAtTheCountedKeysWithoutBl
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scoring.BandMultList[3] = {};
-    for (size_t i = 0; i < c.keys.size(); ++i) Scoring.BandMultList[3][i] = c.keys[i];
-    Scoring.BandMultCount[3] = static_cast<uint8_t>(c.count);
+    // The tally holds the keys counted; those behind the count never were.
+    ContestTally.Reset();
+    for (int i = 0; i < c.count; ++i) CountKey(ContestTally, 3, c.keys[i]);
     EXPECT_EQ(DistrictWorkedOnBand(3, c.text), c.worked);
     EXPECT_FALSE(DistrictWorkedOnBand(2, c.text));
   }
@@ -343,26 +341,26 @@ TEST_F(DistrictListsTest, LiveListFillsTheFreePlacesWithMasterScpCallsInLightCya
   AddQso("DL1ABC", "20 ");
   AddQso("K1XX", "20 ");
   AddQso("DL2XYZ", "40 ");
-  AddQso("DL1ABC", "15 ");  // the log's calls are listed once a QSO, as without MASTER.SCP
+  AddQso("DL1ABC", "15 ");  // a station worked on two bands is listed once
   ParseMasterScp("DL9ZZ\nDL1ABC\nK1DL\nW1AW\nDL2XYZ\nDL9ZZ\nDL4B\n");
   Log.CurrentQsoNr = Log.NewQsoNr;
   GotoXY(20, 5);
   LivePartialList("DL");
 
   // The log's first, then the file's that are not listed yet, in its order.
-  const std::vector<std::string> calls = {"DL1ABC", "DL2XYZ", "DL1ABC", "DL9ZZ", "K1DL", "DL4B"};
+  const std::vector<std::string> calls = {"DL1ABC", "DL2XYZ", "DL9ZZ", "K1DL", "DL4B"};
   const std::vector<std::string> rows = LiveRows(calls);
   for (int r = 1; r <= 6; ++r) EXPECT_EQ(Lower(r), rows[r - 1]) << r;
   ExpectLowerEmpty(7);
   for (size_t i = 0; i < calls.size(); ++i) {
     const int col = 3 + 14 * static_cast<int>(i / 6), row = 19 + static_cast<int>(i % 6);
     for (size_t c = 0; c < calls[i].size(); ++c)
-      EXPECT_EQ(ReadCell(col + static_cast<int>(c), row).attr, i < 3 ? WhiteOnBlue : LightCyanOnBlue)
+      EXPECT_EQ(ReadCell(col + static_cast<int>(c), row).attr, i < 2 ? WhiteOnBlue : LightCyanOnBlue)
           << calls[i];
   }
   EXPECT_EQ(ReadCell(30, 19).attr, WhiteOnBlue);  // the rest of the area stays white on blue
   const LiveMatches m = LiveListMatches("DL");
-  EXPECT_EQ(m.count, 3);
+  EXPECT_EQ(m.count, 2);
   ASSERT_EQ(m.scpCount, 3);
   EXPECT_EQ(m.scp[0], "DL9ZZ");
   ExpectLogWindowState();
@@ -430,8 +428,10 @@ TEST_F(DistrictListsTest, TheCallEditorListsAfterEachChangeOfTwoCharactersOrMore
       {"one character", 3, {Ordinary('q')}, "xxxxxxxxxx"},
       {"two characters", 3, {Ordinary('q'), Ordinary('Q')}, "  QQ1A    "},
       {"empty log", 0, {Ordinary('q'), Ordinary('q')}, "xxxxxxxxxx"},
-      // The list of QQ stays: a call of one character is not listed.
-      {"Backspace to one", 3, {Ordinary('q'), Ordinary('q'), Ordinary(Key::Backspace)}, "  QQ1A    "},
+      // Cut back to one character, the list of QQ goes: it is not the call's.
+      {"Backspace to one", 3, {Ordinary('q'), Ordinary('q'), Ordinary(Key::Backspace)}, "          "},
+      {"Backspace to none", 3, {Ordinary('q'), Ordinary('q'), Ordinary(Key::Backspace),
+                                Ordinary(Key::Backspace)}, "          "},
       {"Backspace to two", 3, {Ordinary('z'), Ordinary('z'), Ordinary('1'), Ordinary(Key::Backspace),
                                Ordinary(Key::Backspace), Ordinary(Key::Backspace), Ordinary('q'),
                                Ordinary('q'), Ordinary('1'), Ordinary(Key::Backspace)},

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/program.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"
 
@@ -267,9 +268,9 @@ TEST_F(NavigationScenarioTest, EditingQso5Of30RewritesOnlyItsRecordAndRebuildsTh
     EXPECT_EQ(Slot(m.k).DXCC.view(), m.dxcc);
     EXPECT_EQ(Slot(m.k).DIST.view(), m.dist);
   }
-  EXPECT_EQ(Scoring.BandQsoCount[4], 27);
-  EXPECT_EQ(Scoring.BandQsoCount[3], 1);
-  EXPECT_EQ(Scoring.BandQsoCount[5], 2);
+  EXPECT_EQ(ContestTally.Qsos(4), 27);
+  EXPECT_EQ(ContestTally.Qsos(3), 1);
+  EXPECT_EQ(ContestTally.Qsos(5), 2);
 
   // The statistics of the whole log.
   EXPECT_EQ(BandStats(2), BandStatsText("80 ", 0, 0, 0));
@@ -295,9 +296,10 @@ TEST_F(NavigationScenarioTest, EditingQso5Of30RewritesOnlyItsRecordAndRebuildsTh
   EXPECT_EQ(LogRow(4, 14, 18), "DL6AA");
 }
 
-// Changes made to a logged line that is left with a move, not finished, stay
-// in memory: nothing is written and only the points key touched the score.
-TEST_F(NavigationScenarioTest, LeavingAnEditedLineWithAMoveWritesNothing) {
+// Changes made to a logged line that is left with a move, not finished, are
+// stored as the quit would store them, that record alone; only the points
+// key touched the score.
+TEST_F(NavigationScenarioTest, LeavingAnEditedLineWithAMoveStoresItsRecordAsTheQuitWould) {
   WritePreparedLog();
   PassStartUp();
   keys.Ext(Key::Alt1).Type("7").Press(Key::Enter);
@@ -314,7 +316,12 @@ TEST_F(NavigationScenarioTest, LeavingAnEditedLineWithAMoveWritesNothing) {
 
   EXPECT_EQ(RunScenario(), ScriptEndedStatus);
   EXPECT_EQ(run.checksRun, static_cast<int>(checks.size()));
-  EXPECT_EQ(ReadFile("TEST.LOG"), original);
+  const QsoBytes seven = SerializeQso(Slot(7));
+  std::string expected = original;
+  expected.replace(6 * QsoRecordSize, QsoRecordSize,
+                   std::string(reinterpret_cast<const char*>(seven.data()), seven.size()));
+  EXPECT_EQ(ReadFile("TEST.LOG"), expected);
+  EXPECT_FALSE(FileExists("TEST.JNL"));
   EXPECT_EQ(Slot(7).CALL.view(), "DL7AX");
   EXPECT_EQ(Slot(7).BAND.view(), "15 ");
   EXPECT_EQ(Slot(7).P, 4);

@@ -13,6 +13,7 @@
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/side_files.h"
 #include "model/state.h"
 
 LineEditorState LineEditor;
@@ -185,8 +186,8 @@ void SetClockDialog() {
         SetProgramDate(year, TwoCharNumber(date, 3), TwoCharNumber(date, 1));
       });
   // Kept with the contest, as a set PC clock stayed set for the next start.
-  if (Clock.CorrectionSeconds != correctionBefore && !Entry.ContestName.empty())
-    SaveClockCorrection();
+  if (Clock.CorrectionSeconds != correctionBefore && !Entry.files.name.empty())
+    WriteSideFile(ClockFileName(), SaveClockCorrection);
 }
 
 void EditQsoTimeDialog() {

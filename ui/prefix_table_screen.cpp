@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/prefix_table.h"
 
@@ -26,8 +27,24 @@ void LoadPrefixTableScreen() {
     ShowLine(file + std::to_string(facts.leftOut) + " prefixes left out: the table holds " +
              std::to_string(MaxPrefixEntries) + ".");
   // The super check partial's list, read just before, has its line here too.
-  if (const std::string scp = MasterScpLoadLine(); !scp.empty()) ShowLine(scp);
+  const int scpRow = WhereY();
+  const std::string scp = MasterScpLoadLine();
+  if (!scp.empty()) ShowLine(scp);
+  if (const std::string history = CallHistoryLoadLine(); !history.empty()) ShowLine(history);
   ShowLine(file + std::to_string(facts.installed) + " prefixes installed.           ...any key...");
+  // A list still being read gets its count on its line as soon as it is
+  // counted, unless a key comes first.
+  if (MasterScpLoading()) {
+    while (!TakeMasterScpLoad())
+      if (WaitMillisecondsOrKey(10)) break;
+    if (!MasterScpLoading() && MasterScpLoadLine() != scp) {
+      const int x = WhereX(), y = WhereY();
+      GotoXY(1, scpRow);
+      ClearToEndOfLine();
+      WriteText(MasterScpLoadLine());
+      GotoXY(x, y);
+    }
+  }
   GetKey();
   FlushKeyboard();
 }

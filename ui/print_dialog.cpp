@@ -13,8 +13,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -114,8 +113,8 @@ void AskPrintValues() {
 void PrintLogDialog() {
   AskPrintValues();
   std::string file;
-  const ScoringState scoring = EntryScoring();
-  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, scoring, ScoreTotals(scoring),
+  const Tally tally = EntryTally();
+  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, tally, tally.Totals(),
                   ProgramUtcNow());
-  WriteExportFile(Entry.ContestName + ".FIL", file);
+  WriteExportFile(Entry.files.printed, file);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/log_file.h"
 #include "model/qso_record.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -14,6 +15,7 @@
 // numbered, no QSO logged.
 inline void MakeLog(uint16_t capacity = 100) {
   Log.LogCapacity = capacity;
+  RenewLogGeneration();
   Log.slots.clear();
   Log.slots.resize(static_cast<size_t>(capacity) + 2);
   for (uint16_t k = 1; k <= capacity + 1; ++k) {
@@ -62,11 +64,8 @@ struct CountryLookup {
   int points;
 };
 inline CountryLookup FindCountry(const std::string& call) {
-  CountryLookup r;
-  uint8_t p = 99;
-  LookupCountry(call, r.dxcc, p);
-  r.points = p;
-  return r;
+  const Country found = LookupCountry(call);
+  return CountryLookup{found.dxcc, found.points};
 }
 
 // A screen row without its trailing blanks.

@@ -24,7 +24,7 @@
 #include "core/share.h"
 #include "model/shared_log.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ struct StationBackend : Backend {
                                         : prefixes[n % 8] + std::to_string(n % 10) + Letters(seed, 3);
     Type(call);
     Press(Key::Enter, 3);
-    Type(portuguese ? DistrictAbbrev[1 + n % 20] : std::to_string(100 + n % 900));
+    const auto& districts = ActiveRules().districts;
+    Type(portuguese ? std::string(districts[n % districts.size()].code)
+                    : std::to_string(100 + n % 900));
     Press(Key::Enter);
   }
 
