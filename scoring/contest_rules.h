@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -49,9 +50,18 @@ struct Country {
 using PointsRule = uint8_t (*)(const Country& worked, std::string_view ownPrefix,
                                const Country& own);
 
+// The contest period of a year, in minutes since 1970-01-01 00:00 UTC: the
+// first minute and the last one.
+struct ContestPeriod {
+  int64_t firstMinute = 0, lastMinute = 0;
+};
+using PeriodRule = ContestPeriod (*)(int year);
+
 struct ContestRules {
   std::string_view id;           // what --rules takes and the contest stores
   std::string_view description;  // one line for --help
+  // The header's CLASS line (columns 30-49 of row 4).
+  std::string_view classLine = "CLASS   : SOMB SSB";
   // The bands whose QSOs count for the totals and the score: first..last.
   uint8_t firstScoredBand = 2, lastScoredBand = 6;
   // The exchange: Portuguese stations send a district code, the others a
@@ -66,6 +76,12 @@ struct ContestRules {
   int32_t districtWeight = 1;
   // The prefix table must give continents (the points need them).
   bool needsContinents = false;
+  // The contest period of a year; none when the rules do not say one.
+  PeriodRule period = nullptr;
+  // A station's district code must lie in the area of its entity (CT the
+  // mainland, CT3 Madeira, CU the Azores); a code that does not is taken
+  // with a warning.
+  bool codesByArea = false;
   // Texts.
   std::string_view modeText = "SSB";
   std::string_view categoryText = "SOMB SSB";
@@ -89,6 +105,12 @@ bool IsSerialNumber(std::string_view nrr);
 std::string DistrictKey(std::string_view code);
 // The district (1..) of a tally key, or 0 for a country's key.
 int DistrictOfKey(const ContestRules& rules, std::string_view key);
+// The area of a Portuguese entity by its DXCC text (blanks ignored); none
+// for another entity.
+std::optional<DistrictArea> AreaOfEntity(std::string_view dxcc);
+std::string_view AreaName(DistrictArea area);
+// The district rule of a code, or nullptr.
+const DistrictRule* FindDistrict(const ContestRules& rules, std::string_view code);
 // The record's points say the station was a Portuguese one.
 bool IsPortugueseQso(const ContestRules& rules, uint8_t points);
 
