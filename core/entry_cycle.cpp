@@ -117,8 +117,7 @@ void CheckAcceptedCall(QsoRecord& line) {
   }
   PrefillFromCallHistory(line);
   if (Entry.DupeFlag) line.P = 0;
-  GotoXY(LogCol::P, Entry.EntryRow);
-  WriteNumber(line.P);
+  WritePoints(Entry.EntryRow, line.P);
   if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
     ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
               "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
@@ -205,6 +204,18 @@ Step NrrStep(Cycle&) {
   }
 }
 
+// A code of another area than the call's entity (ST for a CU call) is taken,
+// with a warning: the call may be a portable one the table does not know.
+void WarnOfACodeOutOfItsArea(const QsoRecord& line) {
+  const ContestRules& rules = ActiveRules();
+  if (!rules.codesByArea) return;
+  const DistrictRule* district = FindDistrict(rules, line.NRR.view());
+  const std::optional<DistrictArea> area = AreaOfEntity(LookupCountry(line.CALL.view()).dxcc);
+  if (district == nullptr || !area || district->area == *area) return;
+  ShowMessageLine(19, std::string(district->code) + ": " + std::string(AreaName(district->area)) +
+                          " CODE, " + line.CALL.str() + ": " + std::string(AreaName(*area)));
+}
+
 Step CheckNrrStep(Cycle&) {
   // A move out of a report field can bring a typed call onto the new-QSO
   // line without the accept step; a full log is refused here too, before
@@ -222,6 +233,7 @@ Step CheckNrrStep(Cycle&) {
     RingBell();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
+  WarnOfACodeOutOfItsArea(line);
   // The district is counted when the line is finished, on the band it is
   // finished on; here it is only announced.
   const uint8_t band = OnNewLine() ? Entry.CurrentBand : BandIndexOf(line.BAND.view());
@@ -277,8 +289,7 @@ Step FinishStep(Cycle&) {
     rebuilt = RecomputeScoring(Log.CurrentQsoNr);
     RedrawOtherRows(rebuilt);
   }
-  GotoXY(LogCol::P, row);
-  WriteNumber(line.P);
+  WritePoints(row, line.P);
   WriteLine();
   if (wasNew)
     WriteLogRecord(Log.CurrentQsoNr);

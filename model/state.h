@@ -99,6 +99,7 @@ struct RunOptions {
   std::string scoreUrl;
   std::string scoreAuthFile;  // --score-auth FILE; without it the environment
   std::string callHistoryFile;
+  std::string rules;  // --rules: the rule set of a new contest; empty when not given
   int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
 };
 extern RunOptions Options;

@@ -71,6 +71,9 @@ struct ContestRules {
   // The points a QSO with a Portuguese station scores: the record's points
   // say whether it was one (a dupe's 0 says it counts as none).
   uint8_t portuguesePoints = 6;
+  // The most points a QSO can have, by hand too; a loaded record's larger
+  // byte is damage and is cut to it.
+  uint8_t maxPoints = 9;
   // Multiplier points per key, by kind.
   int32_t countryWeight = 1;
   int32_t districtWeight = 1;

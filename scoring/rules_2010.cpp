@@ -90,11 +90,12 @@ ContestPeriod Period2010(int year) {
 const ContestRules& Rules2010() {
   static const ContestRules rules{
       .id = "2010",
-      .description = "REP's rules since 2010: 10/1/2 points by continent, 48 districts and counties",
+      .description = "REP's rules since 2010, today's: 10/1/2 pts, 48 codes",
       .classLine = "CLASS 2010: SOMB SSB",
       .districts = Districts2010,
       .points = Points2010,
       .portuguesePoints = 10,
+      .maxPoints = 10,
       .countryWeight = 1,
       .districtWeight = 5,
       .needsContinents = true,
