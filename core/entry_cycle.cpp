@@ -107,6 +107,17 @@ Step CallStep(Cycle& cycle) {
   }
 }
 
+// The station database's code for a call that the contest's rules do not
+// know for it: said, not filled in.
+void ShowCodeNotFilled(const QsoRecord& line, const std::string& code) {
+  const ContestRules& rules = ActiveRules();
+  const std::optional<DistrictArea> area = AreaOfEntity(line.DXCC.view());
+  const std::string why = FindDistrict(rules, code) != nullptr && area
+                              ? "NO " + std::string(AreaName(*area)) + " CODE"
+                              : std::string("UNKNOWN");
+  ShowMessageLine(25, "DBASE SAYS " + code + ": " + why + " BY THE " + std::string(rules.id) + " RULES");
+}
+
 // The dupe check, the station database and the new-country announcement of
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
@@ -114,6 +125,7 @@ void CheckAcceptedCall(QsoRecord& line) {
   if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
     if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+    if (!StationDb.codeNotFilled.empty()) ShowCodeNotFilled(line, StationDb.codeNotFilled);
   }
   PrefillFromCallHistory(line);
   if (Entry.DupeFlag) line.P = 0;

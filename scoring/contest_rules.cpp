@@ -1,5 +1,6 @@
 #include "scoring/contest_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/params.h"
@@ -51,6 +52,12 @@ int DistrictIndex(const ContestRules& rules, std::string_view code) {
 
 bool IsDistrictCode(const ContestRules& rules, std::string_view nrr) {
   return DistrictIndex(rules, nrr) != 0;
+}
+
+size_t MaxCodeLength(const ContestRules& rules) {
+  size_t longest = 0;
+  for (const DistrictRule& d : rules.districts) longest = std::max(longest, d.code.size());
+  return longest;
 }
 
 bool IsSerialNumber(std::string_view nrr) { return !nrr.empty() && nrr[0] >= '0' && nrr[0] <= '9'; }

@@ -101,6 +101,8 @@ const ContestRules* FindRuleSet(std::string_view id);
 // 1..districts.size() for a code that is exactly one of the rule set's, else 0.
 int DistrictIndex(const ContestRules& rules, std::string_view code);
 bool IsDistrictCode(const ContestRules& rules, std::string_view nrr);
+// The longest code of the rule set (2 or 3 letters).
+size_t MaxCodeLength(const ContestRules& rules);
 // A serial number: it starts with a digit.
 bool IsSerialNumber(std::string_view nrr);
 // The tally key of a district: the code, "_" and blanks to 6 characters, so

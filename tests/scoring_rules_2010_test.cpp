@@ -8,6 +8,7 @@
 #include "scoring/prefix_converter.h"
 #include "scoring/prefix_table.h"
 #include "scoring/rule_set_file.h"
+#include "scoring/station_db.h"
 #include "scoring/tally.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
@@ -248,6 +249,42 @@ TEST_F(Rules2010Test, TheTableGivesTheContinentsOfTheCountryFile) {
   ParsePrefixLines({"3 K      K,W,"}, nullptr);
   EXPECT_TRUE(PrefixTable.continentOf.empty());
   EXPECT_EQ(LookupCountry("W1AB").continent, "");
+}
+
+// The station database under the 2010 rules: three-letter codes are learned
+// and read back whole; a code learned under the 2007 rules that these do
+// not know for the call (AC; MD taken for Madeira) is not filled in but said.
+TEST_F(Rules2010Test, TheStationDatabaseWithTheCodesOfTheRules) {
+  MakeLog(10);
+  AllocateStationDb();
+  AddStationDbEntry("CT3NEW", "CMB");
+  EXPECT_EQ(StationDb.entries[1], "CT3NEW        CMB");
+  SaveStationDb();
+  EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "CT3NEW        CMB\r\n");
+  WriteFile("ZI_VUVU.DAT", "CT3NEW        CMB\r\nCT3OLD        MD\r\nCU2OLD        AC\r\n"
+                           "CU3PIC        MD\r\nCT1ABC        LX\r\n");
+  LoadStationDb();
+  ASSERT_EQ(StationDb.count, 5);
+  struct Case {
+    const char* call;
+    const char* filled;
+    const char* notFilled;
+  } cases[] = {
+      {"CT3NEW", "CMB", ""},
+      {"CT3OLD", "", "MD"},  // Madalena is in the Azores, CT3 is Madeira
+      {"CU2OLD", "", "AC"},  // no code by the 2010 rules
+      {"CU3PIC", "MD", ""},  // Madalena for an Azores call
+      {"CT1ABC", "LX", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    Slot(Log.NewQsoNr).NRR.clear();
+    Log.CurrentQsoNr = Log.NewQsoNr;
+    LookupStationDb(c.call);
+    EXPECT_TRUE(StationDb.found);
+    EXPECT_EQ(Slot(Log.NewQsoNr).NRR.view(), c.filled);
+    EXPECT_EQ(StationDb.codeNotFilled, c.notFilled);
+  }
 }
 
 }  // namespace
