@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
@@ -81,6 +82,7 @@ void LoadReferenceData() {
   AllocateStationDb();
   StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
+  ActOnSignals();
 
   Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
@@ -96,9 +98,12 @@ void LoadReferenceData() {
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    ActOnSignals();
     IndexMasterScp();
+    ActOnSignals();
   }
   LoadCallHistory(Options.callHistoryFile);
+  ActOnSignals();
   LoadPrefixTableScreen();
 }
 
@@ -143,6 +148,7 @@ void OpenContest() {
     ReadParams();
     if (FileExists(Entry.files.log)) {
       LoadLog();
+      ActOnSignals();
       ShowLogTail();
     }
   }
@@ -204,6 +210,7 @@ void StartUp() {
   RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
+  LoadMessages();
   SetClockDialog();
   InstallTickHandler(ProgramTick);
 }
