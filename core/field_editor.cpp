@@ -385,8 +385,7 @@ EditorExit EditNrrField(int x, int /*row*/, int capacity, FixedText<4>& text) {
 void WipeQso(uint16_t n) {
   QsoRecord& q = Slot(n);
   q.P = 0;
-  GotoXY(LogCol::P, Entry.EntryRow);
-  WriteText("0");
+  WritePoints(Entry.EntryRow, 0);
   q.DATE.clear();
   q.UTC.clear();
   q.CALL.clear();

@@ -20,6 +20,8 @@
 #include "model/state.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
+#include "scoring/prefix_table.h"
+#include "scoring/rule_set_file.h"
 #include "scoring/tally.h"
 #include "ui/score_view.h"
 #include "scoring/station_db.h"
@@ -111,8 +113,24 @@ void ChooseContest() {
     AskContestName();
   else
     Entry.files = ContestFilesFor(Options.contestArg);
+  // Before anything of the contest is written: a --rules that contradicts it
+  // ends the run here.
+  const RuleSetChoice choice = ChooseRuleSet(Entry.files, Options.rules);
+  if (!choice.rules) throw ProgramExit{2, choice.refusal};
+  const ContestRules& rules = *choice.rules;
+  if (rules.needsContinents && PrefixTable.continentOf.empty())
+    throw ProgramExit{2, std::string("pdlog: ") + PrefixFileName +
+                             " gives no continents, which the " + std::string(rules.id) +
+                             " rules score by: make it anew with pdlog --make-prefix-table "
+                             "/usr/share/hamradio-files/cty.csv > " + PrefixFileName};
+  ContestTally.Reset(rules);
   OpenContestFiles();
-  if (!FileExists(Entry.files.par)) ParameterScreen();
+  if (!FileExists(Entry.files.par)) {
+    ParameterScreen();
+    // Kept once the contest exists; a contest of the default rules needs
+    // none, as the contests made before rule sets could be chosen.
+    if (&rules != &DefaultRules()) StoreRuleSet(Entry.files, rules.id);
+  }
 }
 
 // The log frame, then the parameters and the log read into it.
@@ -164,7 +182,7 @@ void DrawMainFrame() {
   GotoXY(5, 5);
   WriteText("C A L L   :   " + Params.StationCall);
   GotoXY(30, 4);
-  WriteText("CLASS   : " + std::string(ActiveRules().categoryText));
+  WriteText(std::string(ActiveRules().classLine));
   GotoXY(30, 5);
   WriteText("DBASE   : ON");
   GotoXY(46, 5);

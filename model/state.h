@@ -102,6 +102,7 @@ struct RunOptions {
   std::string scoreUrl;
   std::string scoreAuthFile;  // --score-auth FILE; without it the environment
   std::string callHistoryFile;
+  std::string rules;  // --rules: the rule set of a new contest; empty when not given
   int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
   std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
   std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none
