@@ -28,6 +28,8 @@ bool KeyPressed();
 std::string ReadLine(int capacity);
 // The same, but Escape on an empty line gives up: false, and line empty.
 bool ReadLineOrGiveUp(int capacity, std::string& line);
+// The same, but Escape gives up whatever has been typed.
+bool ReadLineOrEscape(int capacity, std::string& line);
 // The same, read as an unsigned 16-bit number; false for input that is not one.
 bool ReadNumber(uint16_t& value);
 
@@ -52,3 +54,5 @@ void WakeInTicks(int ticks);
 void PresentScreen();
 // Ring the terminal's bell once (a refused input), unless the bell is off.
 void RingBell();
+// A refused key: the bell, and the keys typed ahead dropped.
+void RefuseInput();

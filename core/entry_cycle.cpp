@@ -111,8 +111,10 @@ Step CallStep(Cycle& cycle) {
 void CheckAcceptedCall(QsoRecord& line) {
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
   if (StationDb.StationDbCount > 0 && line.P == 6) {
+    const bool nrrWasEmpty = line.NRR.empty();
     if (!Entry.DupeFlag && StationDb.StationDbOn) LookupStationDb(line.CALL.view());
     if (StationDb.StationDbFound) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+    if (nrrWasEmpty && !line.NRR.empty() && OnNewLine()) Editor.NrrSuggestedOn = Log.CurrentQsoNr;
   }
   if (Entry.DupeFlag) line.P = 0;
   GotoXY(LogCol::P, Entry.EntryRow);
@@ -144,7 +146,7 @@ Step AcceptCallStep(Cycle& cycle) {
     // refused like a command word this build lacks: the new line keeps the
     // number to be corrected, a logged QSO its call.
     const bool sent = RequestRigFrequency(std::stoll(typed) * 1000);
-    if (!sent) RingBell();
+    if (!sent) RefuseInput();
     if (OnNewLine()) line.CALL = sent ? std::string() : typed;
     return Step::Call;
   }
@@ -220,7 +222,7 @@ Step CheckNrrStep(Cycle&) {
   }
   if (!IsDistrictAbbrev(nrr)) {
     line.NRR.clear();
-    RingBell();  // or keys typed ahead land in the field asked for again unnoticed
+    RefuseInput();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
   if (IsNewDistrictOnBand(Log.CurrentQsoNr, line.NRR.view(), true) && OnNewLine())

@@ -151,13 +151,14 @@ TEST_F(HelpRunTest, ShownAtStartUpBeforeTheClockDialog) {
   EXPECT_EQ(Row(10, 45, 72).find("GMT OK?"), std::string::npos);
 }
 
-TEST_F(HelpRunTest, HelpCommandAndAltHShowItAndAltHGoesOnInTheRrField) {
+TEST_F(HelpRunTest, HelpCommandAndAltHShowItAndAltHGoesOnInTheCallField) {
   WriteParFile();
   PassStartUp();
   keys.Type("HELP").Press(Key::Enter).Ext(Key::Down).Press(Key::Escape);
-  // Alt-H in CALL: the help, then the RR field (7 over its second character).
-  keys.Type("dl1abc").Ext(Key::AltH).Ext(Key::PgDn).Press(Key::Escape);
-  keys.Type("7").Press(Key::Enter).Type("5").Press(Key::Enter);
+  // Alt-H in CALL: the help, then the call typed on where it was, the RR
+  // field reached by Tab (7 over its second character).
+  keys.Type("dl1a").Ext(Key::AltH).Ext(Key::PgDn).Press(Key::Escape);
+  keys.Type("bc").Press(Key::Tab).Type("7").Press(Key::Enter).Type("5").Press(Key::Enter);
   EXPECT_EQ(Run(), ScriptEndedStatus);
   std::vector<QsoRecord> log = ReadLogFile();
   ASSERT_EQ(log.size(), 1u);
