@@ -8,6 +8,7 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "console/windows.h"
 #include "model/layout.h"
 #include "model/params.h"
 #include "model/state.h"
@@ -130,7 +131,11 @@ void ClockTick() {
   if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
   if (Clock.DisplayTicks > 17) {
     const std::string text = ClockText();
-    for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));
+    // Under a window the face waits: the window's closing puts back the
+    // cells, and the next second draws it again.
+    const int row = Region::ClockBar.y1;
+    if (!CoveredByWindow(ClockFaceCol, ClockFaceCol + 7, row))
+      for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, row, static_cast<uint8_t>(text[i]));
     Clock.DisplayTicks = 0;
   }
   WakeInTicks(18 - Clock.DisplayTicks);  // the clock is all this handler shows

@@ -171,4 +171,21 @@ TEST_F(HelpRunTest, HelpCommandAndAltHShowItAndAltHGoesOnInTheCallField) {
   EXPECT_EQ(Row(6, 6, 7), "NR");
 }
 
+// The clock goes on under the help without drawing over its frame, and shows
+// again once the help is closed.
+TEST_F(HelpRunTest, TheClockNeverDrawsOverTheHelpWindow) {
+  WriteParFile();
+  PassStartUp();
+  keys.Type("HELP").Press(Key::Enter).Pause(3000).Ext(Key::Left);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Row(1, 70, 80), std::string(10, '\xCD') + "\xBB");
+
+  keys.events.clear();
+  keys.nowMicros = keys.scriptMicros = 0;
+  PassStartUp();
+  keys.Type("HELP").Press(Key::Enter).Pause(3000).Press(Key::Escape).Pause(2000).Ext(Key::Left);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Row(1, 71, 78), "12:00:04");
+}
+
 }  // namespace
