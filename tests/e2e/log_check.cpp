@@ -5,11 +5,14 @@
 //
 // DIR holds TEST.LOG, TEST.PAR, ZI_VUVU.DAT (and ARCH/ with the archive
 // copies); BEFORE is a directory with the .LOG and ZI_VUVU.DAT as they were
-// when the killed run started, and the journal TEST.JNL when one was left
-// (the run's start applies a whole one first, so it belongs to the state the
-// run started from); SCREEN is the terminal's last screen (tmux
+// when the killed run started, and the journal TEST.JNL when one was left;
+// SCREEN is the terminal's last screen (tmux
 // capture-pane). EDIT_NR is the QSO whose call that run was changing to
 // EDIT_CALL (0: none).
+//
+// A whole journal left beside a .LOG is part of it: the next start applies
+// it before it reads the .LOG. So the records compared, before and after,
+// are the .LOG's with the journal's put in.
 //
 // Checked: the .LOG is whole records; every record stored before the run is
 // still there (the edited one as it was or with the new call; a moved
@@ -182,9 +185,10 @@ int main(int argc, char** argv) {
   std::string log, oldLog;
   Read(dir + "/TEST.LOG", log);
   Read(before + "/TEST.LOG", oldLog);
-  if (std::string journal; Read(before + "/TEST.JNL", journal)) ApplyJournal(journal, oldLog);
   if (log.size() % RecordSize != 0)
     Problem(".LOG is " + std::to_string(log.size()) + " bytes, not whole records");
+  if (std::string journal; Read(before + "/TEST.JNL", journal)) ApplyJournal(journal, oldLog);
+  if (std::string journal; Read(dir + "/TEST.JNL", journal)) ApplyJournal(journal, log);
   const std::vector<std::string> now = Records(log), was = Records(oldLog);
   if (now.size() < was.size())
     Problem(std::to_string(was.size() - now.size()) + " stored QSOs lost (" +
