@@ -10,6 +10,9 @@
 
 void AllocateLog();
 void ClearSlot(uint16_t k);
+// Mark the slots as made anew (AllocateLog does): whatever is kept beside
+// the log starts again.
+void RenewLogGeneration();
 // Store slot k as record k-1 of LogFileName, fsynced.
 void WriteLogRecord(uint16_t k);
 

@@ -18,11 +18,11 @@ run_packages=(cmake ninja-build g++ make pkg-config libncurses-dev libhamlib-dev
 # The tests: GoogleTest and Google Benchmark, tmux for the real-terminal tests,
 # rigctld, cwdaemon and nats-server that they start, the audio and XML tools
 # they check with, strace and python3 for the output probe, chromium for the
-# report page, and clang with its runtime (libFuzzer, the sanitizers) for the
-# fuzz targets.
+# report page, clang with its runtime (libFuzzer, the sanitizers) for the fuzz
+# targets, and universal-ctags for the include-use check.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux libhamlib-utils cwdaemon
                nats-server alsa-utils sox espeak-ng libxml2-utils strace python3 chromium clang
-               libclang-rt-14-dev)
+               libclang-rt-14-dev universal-ctags)
 
 packages=("${run_packages[@]}")
 if [ "$set_name" = test ]; then
