@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
@@ -30,8 +31,8 @@ std::string ReadLine(int capacity);
 bool ReadLineOrGiveUp(int capacity, std::string& line);
 // The same, but Escape gives up whatever has been typed.
 bool ReadLineOrEscape(int capacity, std::string& line);
-// The same, read as an unsigned 16-bit number; false for input that is not one.
-bool ReadNumber(uint16_t& value);
+// The same, read as an unsigned 16-bit number; none for input that is not one.
+std::optional<uint16_t> ReadNumber();
 
 void WaitMilliseconds(int ms);
 // The same wait, ended early when a key is waiting; the key stays to be read.

@@ -1,4 +1,4 @@
-// The printed log ContestName + ".FIL": the summary sheet, the multiplier
+// The printed log NAME.FIL: the summary sheet, the multiplier
 // check list and the log pages, separated by form feeds.
 #pragma once
 
@@ -10,8 +10,7 @@
 #include "model/clock.h"
 #include "model/qso_record.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 
 // The station details asked at every PRINTLOG, kept for the run only.
 struct PrintDialogValues {
@@ -44,4 +43,4 @@ extern const std::string LogHeading1, LogHeading2, LogHeading3;
 // scoring's lists, the totals from totals; today is the program clock's date.
 void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
                      const ContestParams& params, const PrintDialogValues& print,
-                     const ScoringState& scoring, const ScoreFigures& totals, const UtcTime& today);
+                     const Tally& tally, const ScoreFigures& totals, const UtcTime& today);

@@ -38,23 +38,24 @@ void RenewLogGeneration() {
   Log.generation = ++generations;
 }
 
-void AllocateLog() {
+void AllocateLog() { AllocateLog(Log); }
+
+void AllocateLog(ContestLog& log) {
   // One slot more than the capacity: the new-QSO line of a full log can still
   // be typed on (and is then refused), without ever being stored.
-  RenewLogGeneration();
-  Log.slots.clear();
-  Log.slots.resize(static_cast<size_t>(Log.LogCapacity) + 2);
-  for (uint16_t k = 1; k <= Log.LogCapacity + 1; ++k) {
-    Log.slots[k] = std::make_unique<QsoRecord>();
-    ClearSlot(k);
-    Slot(k).NR = QsoNumberText(k);
+  if (&log == &Log) RenewLogGeneration();
+  log.slots.clear();
+  log.slots.resize(static_cast<size_t>(log.LogCapacity) + 2);
+  for (uint16_t k = 1; k <= log.LogCapacity + 1; ++k) {
+    log.slots[k] = std::make_unique<QsoRecord>();
+    log.slots[k]->NR = QsoNumberText(k);
   }
 }
 
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
-  WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
 }
 
 void TrackVisit() {
@@ -82,17 +83,17 @@ std::string LogFileBytes() {
 
 void PreserveDamagedLog() {
   if (Log.damagedFileKept) return;
-  if (FileExists(Entry.LogFileName))
-    WriteFileAtomic(Entry.ContestName + ".LOG.BAD", ReadWholeFile(Entry.LogFileName));
+  if (FileExists(Entry.files.log))
+    WriteFileAtomic(Entry.files.damagedLog, ReadWholeFile(Entry.files.log));
   Log.damagedFileKept = true;
 }
 
 void RewriteLogFile(const std::string& path) {
-  if (path == Entry.LogFileName) PreserveDamagedLog();
+  if (path == Entry.files.log) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
 }
 
-std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
+std::string JournalFileName() { return Entry.files.journal; }
 
 std::string JournalBytes(const std::vector<JournalRecord>& records) {
   std::string out(JournalMagic, MagicSize);
@@ -143,7 +144,7 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     }
     throw;
   }
-  WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+  WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.
   RemoveFile(journal);
@@ -153,7 +154,7 @@ void ApplyLogJournal() {
   const std::string journal = JournalFileName();
   if (!FileExists(journal)) return;
   std::vector<JournalRecord> records;
-  const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
+  const std::optional<uint64_t> size = FileSize(Entry.files.log);
   if (ParseJournal(ReadWholeFile(journal), records) && size) {
     std::vector<std::pair<uint32_t, std::string>> inPlace;
     const uint64_t whole = *size / QsoRecordSize;
@@ -161,7 +162,7 @@ void ApplyLogJournal() {
       if (k >= 1 && k <= whole)
         inPlace.push_back({static_cast<uint32_t>(k - 1),
                            std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
-    if (!inPlace.empty()) WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
+    if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
   }
   RemoveFile(journal);
 }

@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "model/qso_record.h"
+#include "model/state.h"
 
+// The slots 1..LogCapacity+1 of log, empty and numbered.
+void AllocateLog(ContestLog& log);
 void AllocateLog();
 void ClearSlot(uint16_t k);
 // Mark the slots as made anew (AllocateLog does): whatever is kept beside
 // the log starts again.
 void RenewLogGeneration();
-// Store slot k as record k-1 of LogFileName, fsynced.
+// Store slot k as record k-1 of the contest's .LOG, fsynced.
 void WriteLogRecord(uint16_t k);
 
-// The redo journal ContestName + ".JNL": the records that one edit changes
+// The redo journal NAME.JNL: the records that one edit changes
 // reach the .LOG together. The journal (the records with their numbers and a
 // checksum) is written and synced first, then the records in place, then it
 // is removed; a complete journal found at the next start is applied again.
@@ -43,6 +46,6 @@ void TrackVisit();
 // Put the visited QSO back as it was when the visit started.
 void DropUnfinishedCorrection();
 
-// A damaged .LOG read at start-up is copied to ContestName + ".LOG.BAD" once,
+// A damaged .LOG read at start-up is copied to NAME.LOG.BAD once,
 // before the first write changes it.
 void PreserveDamagedLog();
