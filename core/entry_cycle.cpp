@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "core/feeds.h"
 #include "core/field_editor.h"
+#include "core/message_keys.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -145,6 +146,10 @@ Step AcceptCallStep(Cycle& cycle) {
   // while the command runs, so a quit or a signal saves the real one.
   const std::string typed = line.CALL.str();
   if (!OnNewLine()) line.CALL = cycle.callBeforeEdit;
+  if (RecordCommand(typed)) {
+    if (OnNewLine()) line.CALL.clear();
+    return Step::Call;
+  }
   if (IsFrequencyEntry(typed)) {
     // Sent to the radio and never logged. With no radio answering it is
     // refused like a command word this build lacks: the new line keeps the

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "core/band_keys.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -350,6 +351,7 @@ struct FieldEdit {
         WatchingRig watch(kind == FieldKind::Call && OnNewLine());
         key = GetKey();
       }
+      if (MessageKey(key)) continue;
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
       TakeSuggestion(key);
       std::optional<Exit> exit;

@@ -12,8 +12,11 @@ void LoadLog() {
 }
 
 uint8_t LoadLog(ContestLog& log, Tally& tally, const std::string& fileName) {
+  return LoadLogBytes(log, tally, ReadWholeFile(fileName));
+}
+
+uint8_t LoadLogBytes(ContestLog& log, Tally& tally, const std::string& bytes) {
   uint8_t lastBand = 0;
-  const std::string bytes = ReadWholeFile(fileName);
   const size_t whole = bytes.size() / QsoRecordSize;
   log.ignoredBytes = static_cast<uint32_t>(bytes.size() % QsoRecordSize);
   const size_t n = std::min<size_t>(whole, log.LogCapacity);

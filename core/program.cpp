@@ -20,6 +20,8 @@
 #include "ui/quit.h"
 #include "radio/rig.h"
 #include "core/program.h"
+#include "core/message_keys.h"
+#include "radio/cw.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ const char Usage[] =
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
     "             [--udp HOST:PORT[,HOST:PORT...]] [--score-url URL [--score-auth FILE]]\n"
     "             [--call-history FILE]\n"
+    "             [--audio DEVICE] [--cw hamlib|cwdaemon[:[HOST:]PORT]]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -41,6 +44,9 @@ const char Usage[] =
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --audio DEVICE  the ALSA device of the voice keyer (default: default)\n"
+    "  --cw KEYER      CW messages through the radio (hamlib, needs --rig) or cwdaemon\n"
+    "                  over UDP (cwdaemon, cwdaemon:PORT, cwdaemon:HOST:PORT; 6789)\n"
     "  --udp HOST:PORT[,...]  send each QSO, edit and radio change as N1MM-style UDP\n"
     "                  XML (contactinfo, contactreplace, RadioInfo), e.g. 127.0.0.1:12060\n"
     "  --score-url URL  post the score to an online scoreboard every few minutes\n"
@@ -62,9 +68,12 @@ const char Usage[] =
     "  Alt-P               partial call check        Alt-S         find in the log\n"
     "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
     "  Alt-M               screen saver\n"
+    "  F1-F10              send the key's message    F12           send it again\n"
+    "  Alt-R               auto CQ with F1           Escape        stop sending\n"
+    "  Alt-U, Alt-D        CW faster / slower        Alt-K         the message keys\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
-    "PRINTLOG DBASE LOG/RES MEM\n";
+    "PRINTLOG DBASE LOG/RES MEM, and RECF1..RECF10 to record a key's voice\n";
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
@@ -107,6 +116,16 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.rigModel = setting.model;
     Options.rigDevice = setting.device;
     Options.rigBaud = setting.baud;
+  } else if (option == "--cw") {
+    CwSetting setting;
+    std::string problem;
+    if (!ParseCwSetting(value, setting, problem)) {
+      err << "pdlog: --cw " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
+    Options.cwKeyer = value;
+  } else if (option == "--audio") {
+    Options.audioDevice = value;
   } else if (option == "--scp") {
     Options.scpFile = value;
   } else if (option == "--udp") {
@@ -126,7 +145,7 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
          a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
-         a == "--call-history";
+         a == "--call-history" || a == "--audio" || a == "--cw";
 }
 
 // The contest named on the command line.
@@ -183,6 +202,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Options = options;
   Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
+  SetCrashHook(ReleaseRigPttFromSignal);
   // First of all, so that the reading runs beside everything up to the first screen.
   if (Options.scpInBackground) StartMasterScpLoad(Options.scpFile, Options.scpSystemFile);
 
@@ -195,16 +215,22 @@ int RunProgram(Backend& backend, std::ostream& err) {
         StartFeeds();
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
+        StartKeyers();
         StartUp();
         EntryCycle();
       },
       report);
   RemoveTickHandler();
-  StopRig();
-  StopFeeds();
+  // The keyers first: their release of the transmitter goes through the
+  // radio's worker, which takes it before it closes; they wait on no device.
+  StopKeyers();
   Console.signalHandler = nullptr;
+  SetCrashHook(nullptr);
+  // The terminal and the lock next: the radio may be hung in hamlib.
   backend.End();
   ReleaseContest();
+  StopRig();
+  StopFeeds();
   // Line by line: only the lines' own bytes are shown safely.
   for (size_t at = 0; at < report.size();) {
     const size_t end = std::min(report.find('\n', at), report.size());

@@ -31,7 +31,9 @@ int WriteContestReport(const std::string& contest, std::ostream& out, std::ostre
         if (FileExists(PrefixFileName)) ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
         log.LogCapacity = MaxLogCapacity;
         AllocateLog(log);
-        LoadLog(log, tally, files.log);
+        // An edit cut short by a crash is completed (or dropped) by the next
+        // start; the page shows the log as that start will, writing nothing.
+        LoadLogBytes(log, tally, LogBytesAsTheNextStartReadsThem(files.log, files.journal));
         const ReportFigures figures = ContestFigures(log, tally, params);
         WriteFileAtomic(files.report, ReportHtml(figures, log, params, contest));
       },

@@ -2,9 +2,11 @@
 
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
@@ -30,4 +32,6 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetMessageKeys();
+  ResetSideFiles();
 }

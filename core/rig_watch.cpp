@@ -4,11 +4,13 @@
 #include "console/screen.h"
 #include "core/band_keys.h"
 #include "core/feeds.h"
+#include "core/message_keys.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
 #include "ui/clock_face.h"
+#include "ui/message_line.h"
 
 RigWatchState RigWatch;
 
@@ -52,6 +54,8 @@ void ProgramTick() {
   ClockTick();
   RigTick();
   FeedTick();
+  KeyerTick();
+  SideFileTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
@@ -83,6 +84,7 @@ void LoadReferenceData() {
   AllocateStationDb();
   StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
+  ActOnSignals();
 
   Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
@@ -100,9 +102,12 @@ void LoadReferenceData() {
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    ActOnSignals();
     IndexMasterScp();
+    ActOnSignals();
   }
   LoadCallHistory(Options.callHistoryFile);
+  ActOnSignals();
   LoadPrefixTableScreen();
 }
 
@@ -131,6 +136,7 @@ void OpenContest() {
     ReadParams();
     if (FileExists(Entry.files.log)) {
       LoadLog();
+      ActOnSignals();
       ShowLogTail();
     }
   }
@@ -192,6 +198,7 @@ void StartUp() {
   RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
+  LoadMessages();
   SetClockDialog();
   InstallTickHandler(ProgramTick);
 }

@@ -194,9 +194,13 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, std::string_view mod
 
 }  // namespace
 
-void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
-                     const ContestParams& params, const PrintDialogValues& print,
+void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& loggedQsos,
+                     const ContestParams& stationParams, const PrintDialogValues& printValues,
                      const Tally& tally, const ScoreFigures& totals, const UtcTime& today) {
+  // A control byte in a value would reach the printer as a control.
+  const std::vector<QsoRecord> qsos = BlankControls(loggedQsos);
+  const ContestParams params = BlankControls(stationParams);
+  const PrintDialogValues print = BlankControls(printValues);
   // The dialog gives 30..70; a log never asked for must still not divide by 0.
   const unsigned linesPerPage = std::max<unsigned>(print.LinesPerPage, 1);
   const unsigned pages = PageCount(qsos.size(), linesPerPage);

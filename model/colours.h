@@ -42,6 +42,13 @@ constexpr uint8_t DupeOnBand = Pc::LightRed;
 constexpr uint8_t MessageBackground = Pc::Magenta;
 constexpr uint8_t MessageText = Pc::White;
 constexpr uint8_t MemoryBackground = Pc::Brown;
+// The message keys: what is sent, and a transmitter that would not release.
+constexpr uint8_t KeyerSending = Pc::Attr(Pc::Yellow, Pc::Blue);
+constexpr uint8_t KeyerAlarm = Pc::Attr(Pc::White, Pc::Red) + Pc::Blink;
+constexpr uint8_t KeyStripTitle = Pc::LightCyan, KeyStripFrame = Pc::Yellow;
+constexpr uint8_t KeyStripBackground = Pc::Blue;
+constexpr uint8_t KeyStripProblem = Pc::LightRed;
+constexpr uint8_t RecordLevel = Pc::LightGreen;
 // Dialogs: title and frame attributes.
 constexpr uint8_t JumpTitle = Pc::LightCyan, JumpFrame = Pc::LightRed;
 constexpr uint8_t ClockTitle = Pc::LightGreen, ClockFrame = Pc::LightCyan;

@@ -20,6 +20,7 @@ struct ContestFiles {
   std::string printed;     // NAME.FIL: the printed log
   std::string res;         // NAME.RES
   std::string report;      // NAME.html: the --report page
+  std::string messages;    // NAME.MSG: the message keys
 };
 ContestFiles ContestFilesFor(std::string_view name);
 

@@ -22,6 +22,9 @@ constexpr Rect RigFrequency{50, 4, 60, 4};
 // The live score's quiet failure mark, right of the title box (which ends
 // at column 55), two rows of five.
 constexpr Rect ScorePostStatus{56, 2, 60, 3};
+// The message keys' state (what is sent, auto-CQ, recording) in the free end
+// of the lower area's last row.
+constexpr Rect KeyerStatus{40, 25, 61, 25};
 // Pop-up dialogs, frame included.
 constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};
@@ -36,6 +39,9 @@ constexpr Rect NotebookDialog{40, 2, 78, 8};
 constexpr Rect PrintDialog{15, 7, 65, 24};
 // The RATE pop-up lies on the log frame: its inside is the log window.
 constexpr Rect RateView{1, 6, 61, 18};
+// The message keys' labels (Alt-K) over the log, and the recording level.
+constexpr Rect KeyStripDialog{4, 4, 60, 23};
+constexpr Rect RecordDialog{10, 10, 56, 14};
 }  // namespace Region
 
 // The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the

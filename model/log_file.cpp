@@ -52,15 +52,32 @@ void AllocateLog(ContestLog& log) {
   }
 }
 
+namespace {
+
+// The visited QSO's copy follows what is stored of it.
+void NoteStored(uint16_t k) {
+  if (k != 0 && k == Log.visitNr) Log.visitCopy = Slot(k);
+}
+
+}  // namespace
+
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   QsoBytes record = SerializeQso(Slot(k));
   WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  NoteStored(k);
 }
 
 void TrackVisit() {
   const uint16_t k = Log.CurrentQsoNr;
   if (k == Log.visitNr) return;
+  // A QSO left with a change that no finish stored (points, time and date, a
+  // call left with a move key) is stored now, as the quit would store it: a
+  // kill or a power cut would otherwise lose what the screen shows.
+  const uint16_t left = Log.visitNr;
+  if (left != 0 && left < Log.NewQsoNr && SlotExists(left) &&
+      SerializeQso(Slot(left)) != SerializeQso(Log.visitCopy))
+    WriteLogRecords({left});
   Log.visitNr = k < Log.NewQsoNr && SlotExists(k) ? k : 0;
   if (Log.visitNr != 0) Log.visitCopy = Slot(k);
 }
@@ -145,24 +162,50 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     throw;
   }
   WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
+  for (uint16_t k : ks) NoteStored(k);
   // Not synced: should the removal be lost, the journal left holds the same
   // records, the latest of them, and applying it again changes nothing.
   RemoveFile(journal);
 }
 
+namespace {
+
+// The records of a complete journal that belong to a .LOG of logSize bytes
+// (those of whole records it holds), as record indexes and bytes; none for a
+// journal that is not whole.
+std::vector<std::pair<uint32_t, std::string>> JournalRecordsFor(const std::string& journalBytes,
+                                                                uint64_t logSize) {
+  std::vector<std::pair<uint32_t, std::string>> inPlace;
+  std::vector<JournalRecord> records;
+  if (!ParseJournal(journalBytes, records)) return inPlace;
+  const uint64_t whole = logSize / QsoRecordSize;
+  for (const auto& [k, bytes] : records)
+    if (k >= 1 && k <= whole)
+      inPlace.push_back({static_cast<uint32_t>(k - 1),
+                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  return inPlace;
+}
+
+}  // namespace
+
 void ApplyLogJournal() {
   const std::string journal = JournalFileName();
+  // A FIFO there would block the next edit's journal: the start ends instead.
+  if (IsSpecialFile(journal))
+    throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
   if (!FileExists(journal)) return;
-  std::vector<JournalRecord> records;
-  const std::optional<uint64_t> size = FileSize(Entry.files.log);
-  if (ParseJournal(ReadWholeFile(journal), records) && size) {
-    std::vector<std::pair<uint32_t, std::string>> inPlace;
-    const uint64_t whole = *size / QsoRecordSize;
-    for (const auto& [k, bytes] : records)
-      if (k >= 1 && k <= whole)
-        inPlace.push_back({static_cast<uint32_t>(k - 1),
-                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  if (const std::optional<uint64_t> size = FileSize(Entry.files.log)) {
+    const auto inPlace = JournalRecordsFor(ReadWholeFile(journal), *size);
     if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
   }
   RemoveFile(journal);
+}
+
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal) {
+  std::string log = ReadWholeFile(logFile);
+  if (!FileExists(journal)) return log;
+  for (const auto& [index, bytes] : JournalRecordsFor(ReadWholeFile(journal), log.size()))
+    log.replace(static_cast<size_t>(index) * QsoRecordSize, QsoRecordSize, bytes);
+  return log;
 }

@@ -29,6 +29,10 @@ void WriteLogRecords(const std::vector<uint16_t>& ks);
 // At start-up, before the .LOG is read: apply a complete journal to the .LOG
 // (only to records it holds), drop an incomplete one; the journal is removed.
 void ApplyLogJournal();
+// The .LOG's bytes with a complete journal applied in memory, as the next
+// start will read them; nothing is written.
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal);
 
 using JournalRecord = std::pair<uint16_t, QsoBytes>;  // slot number and its bytes
 std::string JournalBytes(const std::vector<JournalRecord>& records);
@@ -40,8 +44,10 @@ std::string LogFileBytes();
 // Rewrite the contest's .LOG (or a copy at path) from memory, safely.
 void RewriteLogFile(const std::string& path);
 // A visit to a logged QSO starts when the entry line comes to it: its record
-// is kept as it was, so that an end by a signal can drop a correction that
-// was never finished. Called whenever the entry line may have moved.
+// is kept as last stored, so that an end by a signal can drop a correction
+// that was never finished. When the entry line leaves a QSO whose record
+// differs from that copy, the record is stored then, through the journal.
+// Called whenever the entry line may have moved.
 void TrackVisit();
 // Put the visited QSO back as it was when the visit started.
 void DropUnfinishedCorrection();

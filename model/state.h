@@ -27,7 +27,7 @@ struct ContestLog {
   uint32_t ignoredBytes = 0;
   uint32_t recordsLeftOut = 0;
   // The logged QSO the entry line is on (0: the new-QSO line) and its record
-  // as it was when the entry line came to it.
+  // as last stored (a copy taken when the entry line came to it).
   uint16_t visitNr = 0;
   QsoRecord visitCopy{};
   // A new number each time the slots are made anew, so that what is kept
@@ -103,6 +103,8 @@ struct RunOptions {
   std::string scoreAuthFile;  // --score-auth FILE; without it the environment
   std::string callHistoryFile;
   int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
+  std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
+  std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none
 };
 extern RunOptions Options;
 

@@ -1,9 +1,14 @@
 #include "scoring/station_db.h"
 
 #include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "console/files.h"
+#include "console/program_end.h"
 #include "console/text.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/tally.h"
 
@@ -31,13 +36,14 @@ void AllocateStationDb() {
   StationDb.count = 0;
 }
 
-void LoadStationDb() {
-  if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
-  StationDb.count = 0;
-  // Lines end in LF, a CR before it dropped; each is read in place.
-  const std::string bytes = ReadWholeFile(StationDbFileName);
-  const std::string_view all(bytes);
-  for (size_t start = 0; start < all.size() && StationDb.count < StationDbCapacity;) {
+namespace {
+
+// Each entry of a ZI_VUVU.DAT: lines end in LF, a CR before it dropped; empty
+// lines and those beginning with ";" are skipped; each is cut to an entry and
+// upper-cased. visit(entry) returns false to stop.
+template <class Visit>
+void ForEachStationDbLine(std::string_view all, Visit&& visit) {
+  for (size_t start = 0; start < all.size();) {
     size_t end = all.find('\n', start);
     const size_t next = end == std::string_view::npos ? all.size() : end + 1;
     if (end == std::string_view::npos) end = all.size();
@@ -45,13 +51,51 @@ void LoadStationDb() {
     const std::string_view line = all.substr(start, end - start);
     start = next;
     if (line.empty() || line[0] == ';') continue;
-    StationDbEntry& entry = StationDb.entries[++StationDb.count];
+    StationDbEntry entry;
     entry = line.substr(0, EntryLength);
     for (uint8_t i = 0; i < entry.len; ++i) entry.text[i] = UpperCaseChar(entry.text[i]);
+    if (!visit(entry)) return;
   }
 }
 
+// Another pdlog on another contest in this directory may have appended
+// stations since this one read the file: they are taken in before the
+// rewrite, so that it does not drop them.
+void MergeStationsOnDisk() {
+  std::string bytes;
+  try {
+    if (!FileExists(StationDbFileName)) return;
+    bytes = ReadWholeFile(StationDbFileName);
+  } catch (const RuntimeFailure&) {
+    return;  // nothing readable to keep
+  }
+  std::set<std::string> known;
+  for (uint16_t i = 1; i <= StationDb.count; ++i)
+    known.insert(std::string(StationDb.entries[i].view()));
+  std::vector<StationDbEntry> added;
+  ForEachStationDbLine(bytes, [&](const StationDbEntry& entry) {
+    if (StationDb.count + added.size() >= StationDbCapacity) return false;
+    if (known.insert(std::string(entry.view())).second) added.push_back(entry);
+    return true;
+  });
+  for (const StationDbEntry& entry : added) StationDb.entries[++StationDb.count] = entry;
+}
+
+}  // namespace
+
+void LoadStationDb() {
+  if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
+  StationDb.count = 0;
+  ForEachStationDbLine(ReadWholeFile(StationDbFileName), [](const StationDbEntry& entry) {
+    if (StationDb.count >= StationDbCapacity) return false;
+    StationDb.entries[++StationDb.count] = entry;
+    return true;
+  });
+}
+
 void SaveStationDb() {
+  if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
+  MergeStationsOnDisk();
   std::string bytes;
   bytes.reserve(static_cast<size_t>(StationDb.count) * (EntryLength + 2));
   for (uint16_t i = 1; i <= StationDb.count; ++i) {
@@ -107,6 +151,14 @@ void AddStationDbEntry(std::string_view call, std::string_view nrr) {
 void LearnStationDbEntry(std::string_view call, std::string_view nrr) {
   const uint16_t before = StationDb.count;
   AddStationDbEntry(call, nrr);
-  if (StationDb.count != before)
-    AppendTextLine(StationDbFileName, StationDb.entries[StationDb.count]);
+  if (StationDb.count == before) return;
+  // After a failed write the whole file is written again, which holds this
+  // station too; else the one line is appended.
+  if (SideFilePending(StationDbFileName)) {
+    WriteSideFile(StationDbFileName, SaveStationDb);
+    return;
+  }
+  const std::string line(StationDb.entries[StationDb.count].view());
+  WriteSideFile(StationDbFileName, [line] { AppendTextLine(StationDbFileName, line); },
+                SaveStationDb);
 }

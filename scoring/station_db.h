@@ -44,7 +44,10 @@ void AllocateStationDb();
 // Reads ZI_VUVU.DAT: at most 16 characters a line, upper-cased; lines that are
 // empty or begin with ";" are skipped; at most StationDbCapacity entries.
 void LoadStationDb();
-// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears changed.
+// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears
+// changed. The entries the file holds by then that memory lacks (appended by
+// a pdlog on another contest in this directory) are taken in first, after
+// those of memory, so that the rewrite keeps them.
 void SaveStationDb();
 // The entries of call: those that begin with the call and a blank (the call
 // alone when it has 14 characters). Sets found and the candidates
