@@ -16,6 +16,7 @@
 #include "scoring/master_scp.h"
 #include "scoring/tally.h"
 #include "scoring/prefix_table.h"
+#include "ui/band_map_keys.h"
 #include "ui/score_view.h"
 #include "ui/district_lists.h"
 #include "ui/find.h"
@@ -146,6 +147,13 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::CtrlF4), BandKey<Key::CtrlF4>},
     {Extended(Key::CtrlPgUp), BandKey<Key::CtrlPgUp>},
     {Extended(Key::CtrlPgDn), BandKey<Key::CtrlPgDn>},
+    // The band map.
+    {Extended(Key::AltA), Continuing<MarkCall>},
+    {Extended(Key::AltV), Continuing<ShowBandMap>},
+    {Extended(Key::CtrlUp), Continuing<NextStationUp>},
+    {Extended(Key::AltG), Continuing<NextStationUp>},
+    {Extended(Key::CtrlDown), Continuing<NextStationDown>},
+    {Extended(Key::AltL), Continuing<NextStationDown>},
 };
 
 std::optional<Exit> RunCallHotKey(const PcKey& key) {

@@ -18,6 +18,7 @@
 #include "scoring/master_scp.h"
 #include "scoring/prefix_converter.h"
 #include "ui/quit.h"
+#include "net/cluster.h"
 #include "radio/rig.h"
 #include "core/program.h"
 #include "core/message_keys.h"
@@ -29,7 +30,7 @@ const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
     "             [--udp HOST:PORT[,HOST:PORT...]] [--score-url URL [--score-auth FILE]]\n"
-    "             [--call-history FILE]\n"
+    "             [--call-history FILE] [--cluster HOST:PORT]\n"
     "             [--audio DEVICE] [--cw hamlib|cwdaemon[:[HOST:]PORT]]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
@@ -47,6 +48,7 @@ const char Usage[] =
     "  --audio DEVICE  the ALSA device of the voice keyer (default: default)\n"
     "  --cw KEYER      CW messages through the radio (hamlib, needs --rig) or cwdaemon\n"
     "                  over UDP (cwdaemon, cwdaemon:PORT, cwdaemon:HOST:PORT; 6789)\n"
+    "  --cluster HOST:PORT  spots from a DX cluster node on the band map (Alt-V)\n"
     "  --udp HOST:PORT[,...]  send each QSO, edit and radio change as N1MM-style UDP\n"
     "                  XML (contactinfo, contactreplace, RadioInfo), e.g. 127.0.0.1:12060\n"
     "  --score-url URL  post the score to an online scoreboard every few minutes\n"
@@ -71,6 +73,8 @@ const char Usage[] =
     "  F1-F10              send the key's message    F12           send it again\n"
     "  Alt-R               auto CQ with F1           Escape        stop sending\n"
     "  Alt-U, Alt-D        CW faster / slower        Alt-K         the message keys\n"
+    "  Alt-A               mark the call on the map  Alt-V         band map\n"
+    "  Ctrl-Up/Down        next station (Alt-G/L)\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
     "PRINTLOG DBASE LOG/RES MEM, and RECF1..RECF10 to record a key's voice\n";
@@ -126,6 +130,12 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.cwKeyer = value;
   } else if (option == "--audio") {
     Options.audioDevice = value;
+  } else if (option == "--cluster") {
+    std::string problem;
+    if (!ParseClusterAddress(value, Options.clusterHost, Options.clusterPort, problem)) {
+      err << "pdlog: --cluster " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
   } else if (option == "--scp") {
     Options.scpFile = value;
   } else if (option == "--udp") {
@@ -145,7 +155,7 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
          a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
-         a == "--call-history" || a == "--audio" || a == "--cw";
+         a == "--call-history" || a == "--audio" || a == "--cw" || a == "--cluster";
 }
 
 // The contest named on the command line.
@@ -217,6 +227,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartKeyers();
         StartUp();
+        StartCluster(ClusterSetting{Options.clusterHost, Options.clusterPort, Params.StationCall});
         EntryCycle();
       },
       report);
@@ -230,6 +241,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   backend.End();
   ReleaseContest();
   StopRig();
+  StopCluster();
   StopFeeds();
   // Line by line: only the lines' own bytes are shown safely.
   for (size_t at = 0; at < report.size();) {

@@ -9,6 +9,7 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/band_map_keys.h"
 #include "ui/clock_face.h"
 #include "ui/message_line.h"
 
@@ -53,6 +54,7 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  BandMapTick();
   FeedTick();
   KeyerTick();
   SideFileTick();

@@ -93,6 +93,15 @@ constexpr uint8_t RateText = Pc::White;
 constexpr uint8_t RateScale = Pc::LightGrey;
 constexpr uint8_t RateBar = Pc::Yellow;
 constexpr uint8_t RateNowBar = Pc::LightGreen;  // the current hour
+// The band map: worked stations dimmed, needed multipliers standing out, a
+// faded spot in the darker form of its colour; the chosen row on cyan.
+constexpr uint8_t BandMapTitle = Pc::LightCyan, BandMapFrame = Pc::LightGreen;
+constexpr uint8_t BandMapBackground = Pc::Blue;
+constexpr uint8_t BandMapChosenBackground = Pc::Cyan;
+constexpr uint8_t BandMapPlain = Pc::White, BandMapPlainFaded = Pc::LightGrey;
+constexpr uint8_t BandMapWorked = Pc::DarkGrey, BandMapWorkedFaded = Pc::DarkGrey;
+constexpr uint8_t BandMapNeeded = Pc::Yellow, BandMapNeededFaded = Pc::Brown;
+constexpr uint8_t BandMapCluster = Pc::LightCyan;
 }  // namespace Colour
 
 // The report page (CSS colours): the bands by BandIndex (0: no band), the

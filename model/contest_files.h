@@ -21,6 +21,7 @@ struct ContestFiles {
   std::string res;         // NAME.RES
   std::string report;      // NAME.html: the --report page
   std::string messages;    // NAME.MSG: the message keys
+  std::string assisted;    // NAME.AST: cluster spots were shown
 };
 ContestFiles ContestFilesFor(std::string_view name);
 

@@ -42,7 +42,15 @@ constexpr Rect RateView{1, 6, 61, 18};
 // The message keys' labels (Alt-K) over the log, and the recording level.
 constexpr Rect KeyStripDialog{4, 4, 60, 23};
 constexpr Rect RecordDialog{10, 10, 56, 14};
+// The band map pop-up lies on the log frame too.
+constexpr Rect BandMapDialog{1, 6, 61, 18};
 }  // namespace Region
+
+// The band map's inside (59 x 11): a row a station from the top, the
+// cluster's line at the bottom; the text of a row starts in column 2.
+namespace BandMapAt {
+constexpr int Rows = 10, ClusterRow = 11, TextCol = 2, TextWidth = 58;
+}  // namespace BandMapAt
 
 // The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the
 // rates on top, 8 rows of bars (two heights per row) with the scale at the

@@ -96,6 +96,9 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // --cluster HOST:PORT: the DX cluster node (empty host: none).
+  std::string clusterHost;
+  std::string clusterPort;
   // The feeds to other programs, each off when empty: --udp HOST:PORT[,...],
   // --score-url URL (its user and password never here), --call-history FILE.
   std::string udpTargets;
