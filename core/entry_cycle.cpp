@@ -115,18 +115,33 @@ Step CallStep(Cycle& cycle) {
   }
 }
 
+// The station database's code for a call that the contest's rules do not
+// know for it: said, not filled in.
+void ShowCodeNotFilled(const QsoRecord& line, const std::string& code) {
+  const ContestRules& rules = ActiveRules();
+  const std::optional<DistrictArea> area = AreaOfEntity(line.DXCC.view());
+  const std::string why = FindDistrict(rules, code) != nullptr && area
+                              ? "NO " + std::string(AreaName(*area)) + " CODE"
+                              : std::string("UNKNOWN");
+  ShowMessageLine(25, "DBASE SAYS " + code + ": " + why + " BY THE " + std::string(rules.id) + " RULES");
+}
+
 // The dupe check, the station database and the new-country announcement of
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
+  // A district filled in, by the station database or the call history, is a
+  // suggestion the operator may type over.
+  const bool nrrWasEmpty = line.NRR.empty();
   if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
     if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+    if (!StationDb.codeNotFilled.empty()) ShowCodeNotFilled(line, StationDb.codeNotFilled);
   }
   PrefillFromCallHistory(line);
+  if (nrrWasEmpty && !line.NRR.empty() && OnNewLine()) Editor.NrrSuggestedOn = Log.CurrentQsoNr;
   if (Entry.DupeFlag) line.P = 0;
-  GotoXY(LogCol::P, Entry.EntryRow);
-  WriteNumber(line.P);
+  WritePoints(Entry.EntryRow, line.P);
   if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
     ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
               "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
@@ -175,7 +190,7 @@ Step AcceptCallStep(Cycle& cycle) {
     // refused like a command word this build lacks: the new line keeps the
     // number to be corrected, a logged QSO its call.
     const bool sent = RequestRigFrequency(std::stoll(typed) * 1000);
-    if (!sent) RingBell();
+    if (!sent) RefuseInput();
     if (OnNewLine()) line.CALL = sent ? std::string() : typed;
     return Step::Call;
   }
@@ -235,6 +250,18 @@ Step NrrStep(Cycle&) {
   }
 }
 
+// A code of another area than the call's entity (ST for a CU call) is taken,
+// with a warning: the call may be a portable one the table does not know.
+void WarnOfACodeOutOfItsArea(const QsoRecord& line) {
+  const ContestRules& rules = ActiveRules();
+  if (!rules.codesByArea) return;
+  const DistrictRule* district = FindDistrict(rules, line.NRR.view());
+  const std::optional<DistrictArea> area = AreaOfEntity(LookupCountry(line.CALL.view()).dxcc);
+  if (district == nullptr || !area || district->area == *area) return;
+  ShowMessageLine(19, std::string(district->code) + ": " + std::string(AreaName(district->area)) +
+                          " CODE, " + line.CALL.str() + ": " + std::string(AreaName(*area)));
+}
+
 Step CheckNrrStep(Cycle&) {
   // A move out of a report field can bring a typed call onto the new-QSO
   // line without the accept step; a full log is refused here too, before
@@ -249,9 +276,10 @@ Step CheckNrrStep(Cycle&) {
   }
   if (!IsDistrictCode(ActiveRules(), nrr)) {
     line.NRR.clear();
-    RingBell();  // or keys typed ahead land in the field asked for again unnoticed
+    RefuseInput();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
+  WarnOfACodeOutOfItsArea(line);
   // The district is counted when the line is finished, on the band it is
   // finished on; here it is only announced.
   const uint8_t band = OnNewLine() ? Entry.CurrentBand : BandIndexOf(line.BAND.view());
@@ -307,8 +335,7 @@ Step FinishStep(Cycle&) {
     rebuilt = RecomputeScoring(Log.CurrentQsoNr);
     RedrawOtherRows(rebuilt);
   }
-  GotoXY(LogCol::P, row);
-  WriteNumber(line.P);
+  WritePoints(row, line.P);
   WriteLine();
   if (wasNew)
     WriteLogRecord(Log.CurrentQsoNr);

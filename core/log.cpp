@@ -28,8 +28,8 @@ uint8_t LoadLogBytes(ContestLog& log, Tally& tally, const std::string& bytes) {
   for (uint16_t k = 1; k <= n; ++k) {
     QsoRecord& qso = *log.slots.at(k);
     qso = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
-    // Points are one digit; a damaged byte would add itself to the score.
-    if (qso.P > 9) qso.P = 9;
+    // A damaged points byte would add itself to the score.
+    if (qso.P > tally.rules().maxPoints) qso.P = tally.rules().maxPoints;
     const uint8_t band = BandIndexOf(qso.BAND.view());
     if (band != 0) lastBand = band;
     // As logging counted it: the record's own DXCC and points, its district

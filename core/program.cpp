@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "console/cp437.h"
 #include "console/input.h"
 #include "console/program_end.h"
@@ -15,6 +18,7 @@
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/prefix_converter.h"
+#include "scoring/rule_set_file.h"
 #include "ui/quit.h"
 #include "net/cluster.h"
 #include "radio/rig.h"
@@ -30,6 +34,7 @@ const char Usage[] =
     "             [--udp HOST:PORT[,HOST:PORT...]] [--score-url URL [--score-auth FILE]]\n"
     "             [--call-history FILE] [--cluster HOST:PORT]\n"
     "             [--audio DEVICE] [--cw hamlib|cwdaemon[:[HOST:]PORT]]\n"
+    "             [--rules 2007|2010]\n"
     "             [--share nats://HOST:PORT (--station NAME | --follow)]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
@@ -60,6 +65,8 @@ const char Usage[] =
     "  --follow        with --share: only read the shared contest, a live copy whose\n"
     "                  files open as a whole contest without --share\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
+    "  --rules ID      the rules a new contest is scored by, kept with its files (an\n"
+    "                  existing contest keeps its own; without it a new one is 2007):\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
     "  Enter               accept the field          Tab / Space   back / jump field\n"
@@ -93,6 +100,17 @@ void OnSignal(int sig) {
   }
   throw ProgramExit{128 + sig, "pdlog: ended by signal " + std::to_string(sig) +
                                    (ContestOpen() ? ", contest files saved" : "")};
+}
+
+// The usage with the rule sets listed in the place the option names them.
+std::string UsageText() {
+  std::string text = Usage;
+  std::string sets;
+  for (const ContestRules* r : RuleSets())
+    sets += "                  " + std::string(r->id) + "  " + std::string(r->description) + "\n";
+  const size_t at = text.find("without it a new one is 2007):\n");
+  if (at != std::string::npos) text.insert(text.find('\n', at) + 1, sets);
+  return text;
 }
 
 int RefuseContestName(const std::string& given, std::ostream& err) {
@@ -154,6 +172,13 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.scoreAuthFile = value;
   } else if (option == "--call-history") {
     Options.callHistoryFile = value;
+  } else if (option == "--rules") {
+    if (FindRuleSet(value) == nullptr) {
+      err << "pdlog: --rules " << PrintableText(value) << ": no such rule set (" << RuleSetIds()
+          << ")\n";
+      return 2;
+    }
+    Options.rules = value;
   } else {
     Options.archiveDir = value;
   }
@@ -164,7 +189,7 @@ bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
          a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
          a == "--call-history" || a == "--audio" || a == "--cw" || a == "--cluster" ||
-         a == "--share" || a == "--station";
+         a == "--rules" || a == "--share" || a == "--station";
 }
 
 // The contest named on the command line.
@@ -187,7 +212,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     const std::string& a = args[i];
     int status = GoOn;
     if (a == "--help") {
-      out << Usage;
+      out << UsageText();
       return 0;
     } else if (a == "--version") {
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
@@ -237,7 +262,14 @@ int RunProgram(Backend& backend, std::ostream& err) {
       [&backend] {
         // A contest named on the command line is refused before the terminal
         // is touched when another copy has it open.
-        if (!Options.contestArg.empty()) LockContest(Options.contestArg);
+        if (!Options.contestArg.empty()) {
+          // A --rules that contradicts the contest is refused first of all,
+          // with nothing written.
+          const RuleSetChoice choice =
+              ChooseRuleSet(ContestFilesFor(Options.contestArg), Options.rules);
+          if (!choice.rules) throw ProgramExit{2, choice.refusal};
+          LockContest(Options.contestArg);
+        }
         StartFeeds();
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
@@ -260,6 +292,11 @@ int RunProgram(Backend& backend, std::ostream& err) {
   StopRig();
   StopCluster();
   StopFeeds();
-  if (!report.empty()) err << PrintableText(report) << "\n";
+  // Line by line: only the lines' own bytes are shown safely.
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = std::min(report.find('\n', at), report.size());
+    err << PrintableText(std::string_view(report).substr(at, end - at)) << "\n";
+    at = end + 1;
+  }
   return status;
 }

@@ -9,6 +9,7 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "scoring/rule_set_file.h"
 #include "scoring/tally.h"
 
 int WriteContestReport(const std::string& contest, std::ostream& out, std::ostream& err) {
@@ -21,9 +22,14 @@ int WriteContestReport(const std::string& contest, std::ostream& out, std::ostre
   }
   // The contest as values of its own: nothing of a run is touched but the
   // prefix table, which the zero-point reasons look calls up in.
+  const RuleSetChoice choice = ChooseRuleSet(files, "");
+  if (!choice.rules) {
+    err << choice.refusal << "\n";
+    return 2;
+  }
   ContestParams params;
   ContestLog log;
-  Tally tally(DefaultRules());
+  Tally tally(*choice.rules);
   std::string report;
   const int status = RunToEnd(
       [&] {

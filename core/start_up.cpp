@@ -22,6 +22,8 @@
 #include "model/state.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
+#include "scoring/prefix_table.h"
+#include "scoring/rule_set_file.h"
 #include "scoring/tally.h"
 #include "ui/score_view.h"
 #include "scoring/station_db.h"
@@ -76,6 +78,10 @@ void AskContestName() {
   Entry.files = ContestFilesFor(UpperCaseText(name));
 }
 
+constexpr const char* MissingPrefixTableHint =
+    "pdlog: copy the shipped data/PFXWRLD.DAT into the contest directory, or make one from "
+    "Debian's cty.csv: pdlog --make-prefix-table /usr/share/hamradio-files/cty.csv > PFXWRLD.DAT";
+
 // The station database, the log slots and the prefix table; the run ends
 // when the prefix table is missing.
 void LoadReferenceData() {
@@ -93,7 +99,9 @@ void LoadReferenceData() {
     const std::string line = std::string("File ") + PrefixFileName + " missing program aborted...";
     WriteText(line);
     WriteLine();
-    throw ProgramExit{0, line};
+    // A run that could not start is a failure; the second line says where a
+    // table comes from.
+    throw ProgramExit{2, line + "\n" + MissingPrefixTableHint};
   }
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {
@@ -113,8 +121,24 @@ void ChooseContest() {
     AskContestName();
   else
     Entry.files = ContestFilesFor(Options.contestArg);
+  // Before anything of the contest is written: a --rules that contradicts it
+  // ends the run here.
+  const RuleSetChoice choice = ChooseRuleSet(Entry.files, Options.rules);
+  if (!choice.rules) throw ProgramExit{2, choice.refusal};
+  const ContestRules& rules = *choice.rules;
+  if (rules.needsContinents && PrefixTable.continentOf.empty())
+    throw ProgramExit{2, std::string("pdlog: ") + PrefixFileName +
+                             " gives no continents, which the " + std::string(rules.id) +
+                             " rules score by: make it anew with pdlog --make-prefix-table "
+                             "/usr/share/hamradio-files/cty.csv > " + PrefixFileName};
+  ContestTally.Reset(rules);
   OpenContestFiles();
-  if (!FileExists(Entry.files.par)) ParameterScreen();
+  if (!FileExists(Entry.files.par)) {
+    ParameterScreen();
+    // Kept once the contest exists; a contest of the default rules needs
+    // none, as the contests made before rule sets could be chosen.
+    if (&rules != &DefaultRules()) StoreRuleSet(Entry.files, rules.id);
+  }
 }
 
 // The log frame, then the parameters and the log read into it.
@@ -166,7 +190,7 @@ void DrawMainFrame() {
   GotoXY(5, 5);
   WriteText("C A L L   :   " + Params.StationCall);
   GotoXY(30, 4);
-  WriteText("CLASS   : " + std::string(ActiveRules().categoryText));
+  WriteText(std::string(ActiveRules().classLine));
   GotoXY(30, 5);
   WriteText("DBASE   : ON");
   GotoXY(46, 5);

@@ -93,6 +93,8 @@ void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestPar
   l.Line(label + "HOME ADRESS      :  " + params.HomeAddress);
   l.Line(label + "PORTABLE ADRESS  :  " + params.PortableAddress);
   l.Line(label + "CATEGORY         :  " + std::string(rules.categoryText));
+  // A contest of the default rules shows none, as before rule sets were chosen.
+  if (&rules != &DefaultRules()) l.Line(label + "RULES            :  REP " + std::string(rules.id));
   l.Line(label + "RIG DESCRIPTION");
   l.Line(label + std::string(16, '='));
   l.Line(label + "TX/RX    : " + print.RigDescription);
@@ -131,12 +133,22 @@ void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const Tally& tally,
       ++count;
     }
     l.Line();
-    l.Line(" TOTAL(" + band + " m):  " + std::to_string(count));
+    const ContestRules& rules = tally.rules();
+    std::string total = " TOTAL(" + band + " m):  " + std::to_string(count);
+    if (rules.countryWeight != 1 || rules.districtWeight != 1) {
+      const ScoreFigures f = tally.Totals();
+      total += "  = " + std::to_string(f.countries[b]) + " DXCC x " + std::to_string(rules.countryWeight) +
+               " + " + std::to_string(f.districts[b]) + " DISTR. x " +
+               std::to_string(rules.districtWeight) + " = " + std::to_string(f.mults[b]) + " POINTS";
+    }
+    l.Line(total);
   }
   l.Line(std::string(69, '='));
   l.Line("       NR OF QSO        :  " + std::to_string(qsos.size()));
   l.Line("       NR OF POINTS     :  " + std::to_string(totals.totalPoints));
-  l.Line("       NR OF MULTIPL.   :  " + std::to_string(totals.totalMults));
+  l.Line(std::string(tally.rules().districtWeight != 1 ? "       MULTIPL. POINTS  :  "
+                                                        : "       NR OF MULTIPL.   :  ") +
+         std::to_string(totals.totalMults));
   l.Line("       CLAIMED SCORE    :  " + std::to_string(totals.score));
   l.FormFeed();
 }

@@ -261,6 +261,72 @@ std::string Css() {
   return css;
 }
 
+// A section listing QSOs, none when there are none.
+void QsoListSection(std::string& out, const ContestLog& log, const std::vector<uint16_t>& nrs,
+                    const std::string& id, const std::string& heading, const std::string& note) {
+  if (nrs.empty()) return;
+  out += "<section id=\"" + id + "\"><h2>" + heading + " (" + std::to_string(nrs.size()) +
+         ")</h2><p>" + note + "</p>";
+  QsoTable(out, (id + "-list").c_str(), nullptr);
+  for (uint16_t k : nrs) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
+  out += "</tbody></table></section>\n";
+}
+
+// The districts across, a row a band: a rule set of few codes.
+void DistrictColumns(std::string& out, const ReportFigures& f) {
+  out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
+         "<th>BAND</th>";
+  const auto& districts = f.rules->districts;
+  const int districtCount = static_cast<int>(districts.size());
+  for (const DistrictRule& d : districts)
+    out += "<th title=\"" + std::string(d.name) + "\">" + std::string(d.code) + "</th>";
+  out += "<th>WKD/REM</th></tr></thead><tbody>";
+  for (uint8_t b = 2; b <= 6; ++b) {
+    out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
+    for (int d = 1; d <= districtCount; ++d) {
+      const bool w = f.districtWorked[b][d];
+      const std::string code(districts[d - 1].code);
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" + code +
+             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
+    }
+    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
+           std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
+  }
+  out += "</tbody></table></section>\n";
+}
+
+// The districts and counties a row each, by area, the bands across: a rule
+// set of many codes.
+void DistrictRows(std::string& out, const ReportFigures& f) {
+  const auto& districts = f.rules->districts;
+  out += "<section id=\"districts\"><h2>CT districts and counties worked</h2>"
+         "<table class=\"grid rows\"><thead><tr><th>CODE</th><th>NAME</th>";
+  for (uint8_t b = 2; b <= 6; ++b) out += "<th>" + BandName(b) + "</th>";
+  out += "</tr></thead><tbody>";
+  for (size_t i = 0; i < districts.size(); ++i) {
+    const DistrictRule& d = districts[i];
+    if (i == 0 || districts[i - 1].area != d.area) {
+      int count = 0;
+      for (const DistrictRule& e : districts) count += e.area == d.area;
+      out += "<tr class=\"area\"><th colspan=\"7\">" + Escape(AreaName(d.area)) + " (" +
+             std::to_string(count) + ")</th></tr>";
+    }
+    const std::string code(d.code);
+    out += "<tr data-district=\"" + code + "\"><th>" + code + "</th><td>" + Escape(d.name) + "</td>";
+    for (uint8_t b = 2; b <= 6; ++b) {
+      const bool w = f.districtWorked[b][i + 1];
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-band=\"" + BandName(b) +
+             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
+    }
+    out += "</tr>";
+  }
+  out += "<tr class=\"count\"><th colspan=\"2\">WKD/REM</th>";
+  for (uint8_t b = 2; b <= 6; ++b)
+    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
+           std::to_string(districts.size() - f.districtCount[b]) + "</td>";
+  out += "</tr></tbody></table></section>\n";
+}
+
 }  // namespace
 
 std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const ContestParams& params,
@@ -355,25 +421,10 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   out += "</section>\n";
 
   // Districts by band, as CHKD shows them.
-  out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
-         "<th>BAND</th>";
-  const auto& districts = f.rules->districts;
-  const int districtCount = static_cast<int>(districts.size());
-  for (const DistrictRule& d : districts)
-    out += "<th title=\"" + std::string(d.name) + "\">" + std::string(d.code) + "</th>";
-  out += "<th>WKD/REM</th></tr></thead><tbody>";
-  for (uint8_t b = 2; b <= 6; ++b) {
-    out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
-    for (int d = 1; d <= districtCount; ++d) {
-      const bool w = f.districtWorked[b][d];
-      const std::string code(districts[d - 1].code);
-      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" + code +
-             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
-    }
-    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
-           std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
-  }
-  out += "</tbody></table></section>\n";
+  if (f.rules->codesByArea)
+    DistrictRows(out, f);
+  else
+    DistrictColumns(out, f);
 
   // Countries by band.
   out += "<section id=\"countries\"><h2>Countries worked per band</h2>";
@@ -419,14 +470,11 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   }
   out += "</section>\n";
 
-  if (!f.undated.empty()) {
-    out += "<section id=\"undated\"><h2>QSOs without a date or time (" +
-           std::to_string(f.undated.size()) +
-           ")</h2><p>Counted in the statistics, left out of the charts and rates.</p>";
-    QsoTable(out, "undated-list", nullptr);
-    for (uint16_t k : f.undated) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
-    out += "</tbody></table></section>\n";
-  }
+  QsoListSection(out, log, f.outsidePeriod, "outside", "QSOs outside the contest period",
+                 "Logged before or after the contest of their year by the " +
+                     std::string(f.rules->id) + " rules; counted in the statistics as logged.");
+  QsoListSection(out, log, f.undated, "undated", "QSOs without a date or time",
+                 "Counted in the statistics, left out of the charts and rates.");
 
   out += "</body>\n</html>\n";
   return out;

@@ -14,6 +14,18 @@ ContestFiles ContestFilesFor(std::string_view name) {
                       n + ".AST", n + ".SHV", n + ".SHR"};
 }
 
+std::optional<std::string> StoredRuleSet(const ContestFiles& files) {
+  if (!FileExists(files.rules)) return std::nullopt;
+  const std::vector<std::string> lines = ReadTextLines(files.rules);
+  std::string id = lines.empty() ? std::string() : lines.front();
+  while (!id.empty() && (id.back() == ' ' || id.back() == '\r')) id.pop_back();
+  return id;
+}
+
+void StoreRuleSet(const ContestFiles& files, std::string_view id) {
+  WriteFileAtomic(files.rules, std::string(id) + "\r\n");
+}
+
 void LockContest(const std::string& name) {
   long holder = 0;
   if (TryLockFile(ContestFilesFor(name).lock, holder)) return;

@@ -1,6 +1,7 @@
 // One copy per contest, and what a killed run left behind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ struct ContestFiles {
   std::string sharedReceived;  // NAME.SHR: the shared contest's messages read
 };
 ContestFiles ContestFilesFor(std::string_view name);
+
+// The rule set a contest keeps in its .RUL (its first line); none for a
+// contest without one, which is scored by the default rules.
+std::optional<std::string> StoredRuleSet(const ContestFiles& files);
+// Keep the rule set id in the contest's .RUL, safely.
+void StoreRuleSet(const ContestFiles& files, std::string_view id);
 
 // Exit status of a second copy on a contest that is open (EX_TEMPFAIL).
 constexpr int ContestInUseStatus = 75;

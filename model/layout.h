@@ -31,6 +31,8 @@ constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
 constexpr Rect DistrictTableDialog{55, 3, 77, 24};
+// The codes of rules by area, whose names are longer: a page an area.
+constexpr Rect DistrictTableAreaDialog{38, 3, 77, 24};
 constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
 constexpr Rect HelpDialog{1, 1, 80, 25};
 constexpr Rect FindDialog{22, 22, 50, 24};

@@ -56,6 +56,9 @@ struct EditorState {
   uint8_t FieldCursor = 1;
   bool InsertMode = false;
   bool CallChanged = false;
+  // The new line whose NRR the station database filled in, while that is
+  // still a suggestion; 0 for none.
+  uint16_t NrrSuggestedOn = 0;
 };
 extern EditorState Editor;
 
@@ -106,6 +109,7 @@ struct RunOptions {
   std::string scoreUrl;
   std::string scoreAuthFile;  // --score-auth FILE; without it the environment
   std::string callHistoryFile;
+  std::string rules;  // --rules: the rule set of a new contest; empty when not given
   int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
   std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
   std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none

@@ -95,6 +95,8 @@ struct ReportFigures {
   std::vector<DupeQso> dupes;
   std::vector<ZeroPointQso> zeroPoint;
   std::vector<uint16_t> undated;
+  // Dated QSOs outside the contest period of their year (rules that give one).
+  std::vector<uint16_t> outsidePeriod;
 };
 
 // The figures of QSOs 1..NewQsoNr-1 with the tallies the log load or the

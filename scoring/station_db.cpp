@@ -10,6 +10,7 @@
 #include "console/text.h"
 #include "model/side_files.h"
 #include "model/state.h"
+#include "scoring/prefix_table.h"
 #include "scoring/tally.h"
 
 StationDbState StationDb;
@@ -18,8 +19,10 @@ void ResetStationDb() { StationDb = StationDbState{}; }
 
 namespace {
 
-constexpr size_t EntryLength = 16;
 constexpr size_t CallLength = 14;
+// The call and the longest code of the contest's rules: 16 characters for
+// two-letter codes, 17 for three.
+size_t EntryLength() { return CallLength + MaxCodeLength(ActiveRules()); }
 
 }  // namespace
 
@@ -52,7 +55,7 @@ void ForEachStationDbLine(std::string_view all, Visit&& visit) {
     start = next;
     if (line.empty() || line[0] == ';') continue;
     StationDbEntry entry;
-    entry = line.substr(0, EntryLength);
+    entry = line.substr(0, EntryLength());
     for (uint8_t i = 0; i < entry.len; ++i) entry.text[i] = UpperCaseChar(entry.text[i]);
     if (!visit(entry)) return;
   }
@@ -97,7 +100,7 @@ void SaveStationDb() {
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
   MergeStationsOnDisk();
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(StationDb.count) * (EntryLength + 2));
+  bytes.reserve(static_cast<size_t>(StationDb.count) * (EntryLength() + 2));
   for (uint16_t i = 1; i <= StationDb.count; ++i) {
     bytes += StationDb.entries[i].view();
     bytes += "\r\n";
@@ -106,8 +109,24 @@ void SaveStationDb() {
   StationDb.changed = false;
 }
 
+namespace {
+
+// A learned code is filled in only when the contest's rules know it, and,
+// for rules by area, know it in the area of the call's entity.
+bool CodeFitsTheCall(std::string_view code, std::string_view call) {
+  const ContestRules& rules = ActiveRules();
+  if (!rules.codesByArea || code.empty()) return true;
+  const DistrictRule* d = FindDistrict(rules, code);
+  if (d == nullptr) return false;
+  const std::optional<DistrictArea> area = AreaOfEntity(LookupCountry(call).dxcc);
+  return !area || *area == d->area;
+}
+
+}  // namespace
+
 void LookupStationDb(std::string_view call) {
   StationDb.found = false;
+  StationDb.codeNotFilled.clear();
   StationDb.candidateCount = 0;
   std::string lastDistrict;
   if (call.size() > CallLength) call = call.substr(0, CallLength);
@@ -118,19 +137,25 @@ void LookupStationDb(std::string_view call) {
     const std::string_view entry = StationDb.entries[i].view();
     if (entry.substr(0, search.size()) != search) continue;
     StationDb.found = true;
-    lastDistrict = entry.size() > CallLength ? entry.substr(CallLength, 2) : std::string_view();
+    lastDistrict = entry.size() > CallLength ? entry.substr(CallLength, MaxCodeLength(ActiveRules()))
+                                             : std::string_view();
+    if (ActiveRules().codesByArea)
+      while (!lastDistrict.empty() && lastDistrict.back() == ' ') lastDistrict.pop_back();
     if (StationDb.candidateCount < StationDb.candidates.size())
       StationDb.candidates[StationDb.candidateCount++] = lastDistrict;
   }
   if (Log.CurrentQsoNr == Log.NewQsoNr && SlotExists(Log.NewQsoNr)) {
     QsoRecord& line = Slot(Log.NewQsoNr);
-    if (line.NRR.empty()) line.NRR = lastDistrict;
+    if (line.NRR.empty() && CodeFitsTheCall(lastDistrict, call))
+      line.NRR = lastDistrict;
+    else if (line.NRR.empty())
+      StationDb.codeNotFilled = lastDistrict;
   }
 }
 
 bool DistrictNotKnownForCall(std::string_view nrr) {
   if (StationDb.candidateCount == 0) return true;
-  const std::string_view district = nrr.substr(0, 2);
+  const std::string_view district = nrr.substr(0, MaxCodeLength(ActiveRules()));
   for (uint8_t i = 0; i < StationDb.candidateCount; ++i)
     if (StationDb.candidates[i] == district) return false;
   return true;
@@ -144,7 +169,7 @@ void AddStationDbEntry(std::string_view call, std::string_view nrr) {
   StationDbEntry& entry = StationDb.entries[++StationDb.count];
   entry = call.substr(0, CallLength);
   while (entry.len < CallLength) entry.text[entry.len++] = ' ';
-  for (const char c : nrr.substr(0, 2)) entry.text[entry.len++] = c;
+  for (const char c : nrr.substr(0, MaxCodeLength(ActiveRules()))) entry.text[entry.len++] = c;
   StationDb.changed = true;
 }
 

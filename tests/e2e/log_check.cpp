@@ -5,9 +5,14 @@
 //
 // DIR holds TEST.LOG, TEST.PAR, ZI_VUVU.DAT (and ARCH/ with the archive
 // copies); BEFORE is a directory with the .LOG and ZI_VUVU.DAT as they were
-// when the killed run started; SCREEN is the terminal's last screen (tmux
+// when the killed run started, and the journal TEST.JNL when one was left;
+// SCREEN is the terminal's last screen (tmux
 // capture-pane). EDIT_NR is the QSO whose call that run was changing to
 // EDIT_CALL (0: none).
+//
+// A whole journal left beside a .LOG is part of it: the next start applies
+// it before it reads the .LOG. So the records compared, before and after,
+// are the .LOG's with the journal's put in.
 //
 // Checked: the .LOG is whole records; every record stored before the run is
 // still there (the edited one as it was or with the new call; a moved
@@ -26,6 +31,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "model/log_file.h"
 
 namespace {
 
@@ -147,6 +154,17 @@ void CheckMultipliers(const std::vector<std::string>& records) {
   }
 }
 
+// A whole journal's records put into the .LOG bytes, as a start does: only
+// into records the .LOG holds.
+void ApplyJournal(const std::string& journal, std::string& log) {
+  std::vector<JournalRecord> records;
+  if (!ParseJournal(journal, records)) return;
+  for (const auto& [k, bytes] : records)
+    if (k >= 1 && static_cast<size_t>(k) * RecordSize <= log.size())
+      log.replace((k - 1) * RecordSize, RecordSize, reinterpret_cast<const char*>(bytes.data()),
+                  bytes.size());
+}
+
 bool SameExceptMultipliers(const std::string& a, const std::string& b, bool callToo) {
   for (Field f : {Nr, Utc, Band, Rs, Rr, Nrr})
     if (Text(a, f) != Text(b, f)) return false;
@@ -169,6 +187,8 @@ int main(int argc, char** argv) {
   Read(before + "/TEST.LOG", oldLog);
   if (log.size() % RecordSize != 0)
     Problem(".LOG is " + std::to_string(log.size()) + " bytes, not whole records");
+  if (std::string journal; Read(before + "/TEST.JNL", journal)) ApplyJournal(journal, oldLog);
+  if (std::string journal; Read(dir + "/TEST.JNL", journal)) ApplyJournal(journal, log);
   const std::vector<std::string> now = Records(log), was = Records(oldLog);
   if (now.size() < was.size())
     Problem(std::to_string(was.size() - now.size()) + " stored QSOs lost (" +
