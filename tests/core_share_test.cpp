@@ -30,7 +30,7 @@
 #include "net/share_link.h"
 #include "net/shared_qso.h"
 #include "scoring/tally.h"
-#include "tests/support/local_server.h"
+#include "tests/support/nats_server.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -41,9 +41,9 @@ namespace fs = std::filesystem;
 constexpr const char* Contest = "T";
 constexpr int StationTimeoutMs = 180000;
 
+// Built beside this test program.
 std::string StationProgram() {
-  const char* build = std::getenv("PDLOG_BUILD_DIR");
-  return std::string(build ? build : ".") + "/tests/pdlog_share_station";
+  return (fs::read_symlink("/proc/self/exe").parent_path() / "pdlog_share_station").string();
 }
 
 struct Result {
@@ -54,33 +54,15 @@ struct Result {
   std::string checksum;
 };
 
-class ShareStationsTest : public TempDirTest {
+class ShareStationsTest : public NatsServerTest {
  public:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    if (::system("command -v nats-server >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "nats-server is not installed (tools/install-deps.sh installs it)";
-    port = FreeLocalPort();
-    StartServer();
-  }
   void TearDown() override {
     for (pid_t p : running) {
       ::kill(p, SIGKILL);
       ::waitpid(p, nullptr, 0);
     }
-    if (server > 0) {
-      ::kill(server, SIGCONT);
-      StopLocalServer(server);
-    }
-    TempDirTest::TearDown();
+    NatsServerTest::TearDown();
   }
-  void StartServer() {
-    server = StartLocalServer({"nats-server", "-js", "-a", "127.0.0.1", "-p", std::to_string(port),
-                               "-sd", dir + "/store"},
-                              port);
-    ASSERT_NE(server, 0) << "nats-server did not start";
-  }
-  std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port); }
 
   // A contest directory of its own for a station.
   std::string StationDir(const std::string& name) {
@@ -183,8 +165,6 @@ class ShareStationsTest : public TempDirTest {
     }
   }
 
-  int port = 0;
-  pid_t server = 0;
   std::vector<pid_t> running;
 };
 

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "net/shared_qso.h"
-#include "tests/support/local_server.h"
-#include "tests/support/test_env.h"
+#include "tests/support/nats_server.h"
 
 namespace {
 
@@ -63,25 +62,8 @@ TEST(SharedQsoTest, ServerUrlsAndStationNames) {
   for (const char* no : {"", "a", "A.B", "A B", "0123456789ABCDEFG", "A*"}) EXPECT_FALSE(IsValidStationName(no)) << no;
 }
 
-class ShareLinkTest : public TempDirTest {
+class ShareLinkTest : public NatsServerTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    if (::system("command -v nats-server >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "nats-server is not installed (tools/install-deps.sh installs it)";
-    port = FreeLocalPort();
-    StartServer();
-  }
-  void TearDown() override {
-    StopLocalServer(server);
-    TempDirTest::TearDown();
-  }
-  void StartServer() {
-    server = StartLocalServer({"nats-server", "-js", "-a", "127.0.0.1", "-p", std::to_string(port),
-                               "-sd", dir + "/store"},
-                              port);
-    ASSERT_NE(server, 0) << "nats-server did not start";
-  }
   ShareSetting Setting(const std::string& station, bool follow = false) {
     return ShareSetting{"nats://127.0.0.1:" + std::to_string(port), "TEST", station, follow};
   }
@@ -107,8 +89,6 @@ class ShareLinkTest : public TempDirTest {
         ms);
   }
 
-  int port = 0;
-  pid_t server = 0;
 };
 
 TEST_F(ShareLinkTest, StationsReadEachOtherAndAMessageSentTwiceIsKeptOnce) {
