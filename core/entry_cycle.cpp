@@ -17,6 +17,7 @@
 #include "model/log_file.h"
 #include "model/shared_log.h"
 #include "model/state.h"
+#include "scoring/merged_scoring.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/tally.h"
@@ -142,9 +143,12 @@ void CheckAcceptedCall(QsoRecord& line) {
   if (nrrWasEmpty && !line.NRR.empty() && OnNewLine()) Editor.NrrSuggestedOn = Log.CurrentQsoNr;
   if (Entry.DupeFlag) line.P = 0;
   WritePoints(Entry.EntryRow, line.P);
-  if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
-    ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
-              "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
+  const uint8_t band = BandIndexOf(line.BAND.view());
+  if (ContestTally.IsNewCountryOnBand(band, line.DXCC.view())) {
+    // In a shared contest announced only when no station has it yet.
+    if (!Shared.on || MergedTally().IsNewCountryOnBand(band, line.DXCC.view()))
+      ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
+                "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
   } else if (OnNewLine()) {
     line.DXCC.clear();
   }
@@ -286,7 +290,7 @@ Step CheckNrrStep(Cycle&) {
   if (ContestTally.IsNewDistrictOnBand(band, nrr)) {
     const std::string dist = DistrictKey(nrr).substr(0, 3);
     ShowDistrictOnEntryRow(dist);
-    if (OnNewLine())
+    if (OnNewLine() && (!Shared.on || MergedTally().IsNewDistrictOnBand(band, nrr)))
       ShowPopUp(25, static_cast<int>(dist.size()) + 43,
                 "  " + dist + "  new multipl. on " + line.BAND.str());
   }

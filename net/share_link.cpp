@@ -45,6 +45,7 @@ struct Nats {
   decltype(&jsMsgMetaData_Destroy) metaDataDestroy;
   decltype(&natsMsg_Destroy) msgDestroy;
   decltype(&natsStatus_GetText) statusText;
+  decltype(&nats_Open) open;
 };
 
 constexpr const char* NatsSoname = "libnats.so.3.4";
@@ -95,6 +96,11 @@ const Nats* LoadNats(std::string& problem) {
     Resolve(lib, "jsMsgMetaData_Destroy", c.metaDataDestroy, why);
     Resolve(lib, "natsMsg_Destroy", c.msgDestroy, why);
     Resolve(lib, "natsStatus_GetText", c.statusText, why);
+    Resolve(lib, "nats_Open", c.open, why);
+    // The library's own start (its random generator seeded through OpenSSL)
+    // is made here, once: a worker caught in it when the program exits would
+    // meet OpenSSL's cleanup at exit and crash the ending.
+    if (why.empty() && c.open(-1) != NATS_OK) why = "the NATS library cannot be started";
     return why.empty();
   }();
   problem = why;
@@ -384,6 +390,9 @@ void ShareLink::Start(const ShareSetting& setting, uint64_t fromSequence) {
   link_->setting = setting;
   link_->status.started = true;
   link_->status.lastSequence = fromSequence;
+  // Loaded and started by the caller, before the worker runs: see LoadNats.
+  std::string problem;
+  LoadNats(problem);
   std::thread([link = link_, fromSequence] { Worker(link, fromSequence).Run(); }).detach();
 }
 

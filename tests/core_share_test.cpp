@@ -373,6 +373,8 @@ TEST_F(SharedContestScreenTest, TheOtherStationsQsosCountInTheDupeCheckAndTheFig
   keys.Type("CT1ABC").Pause(500).Press(Key::Enter);
   EXPECT_EQ(RunShared("RUN2"), ScriptEndedStatus) << err.str();
 
+  // CT is RUN1's multiplier already: no pop-up for it.
+  EXPECT_EQ(Row(19, 18, 45).find("new multipl."), std::string::npos) << Row(19);
   // The dupe window lists RUN1's QSO on 20 m, marked with its station.
   EXPECT_EQ(Row(22, 8, 44), "@RUN1  14.06.26 1100 CT1ABC 59 59LX 6");
   EXPECT_EQ(Row(8, 15, 26), "CT1ABC \xDB\xDB\xDB\xDB\xDB");
