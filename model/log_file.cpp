@@ -1,32 +1,15 @@
 #include "model/log_file.h"
 
 #include "console/files.h"
-#include "console/program_end.h"
+#include "model/journal.h"
 #include "model/state.h"
 
 namespace {
 
-constexpr char JournalMagic[] = "PDLOGJNL";
-constexpr size_t MagicSize = sizeof JournalMagic - 1;
-constexpr size_t EntrySize = 2 + QsoRecordSize;
+constexpr JournalFormat LogJournal{"PDLOGJNL", QsoRecordSize};
 
-uint32_t Checksum(const std::string& bytes, size_t size) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (size_t i = 0; i < size; ++i) {
-    h ^= static_cast<uint8_t>(bytes[i]);
-    h *= 16777619u;
-  }
-  return h;
-}
-
-void PutLittle(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t GetLittle(const std::string& in, size_t at, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + i])) << (8 * i);
-  return value;
+std::string AsString(const QsoBytes& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -89,27 +72,18 @@ void RewriteLogFile(const std::string& path) {
 std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
 
 std::string JournalBytes(const std::vector<JournalRecord>& records) {
-  std::string out(JournalMagic, MagicSize);
-  PutLittle(out, static_cast<uint32_t>(records.size()), 2);
-  for (const auto& [k, record] : records) {
-    PutLittle(out, k, 2);
-    out.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  PutLittle(out, Checksum(out, out.size()), 4);
-  return out;
+  std::vector<JournalEntry> entries;
+  for (const auto& [k, record] : records) entries.push_back({k, AsString(record)});
+  return EncodeJournal(LogJournal, entries);
 }
 
 bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records) {
   records.clear();
-  if (bytes.size() < MagicSize + 2 + 4 || bytes.compare(0, MagicSize, JournalMagic) != 0) return false;
-  const size_t count = GetLittle(bytes, MagicSize, 2);
-  if (bytes.size() != MagicSize + 2 + count * EntrySize + 4) return false;
-  const size_t sumAt = bytes.size() - 4;
-  if (GetLittle(bytes, sumAt, 4) != Checksum(bytes, sumAt)) return false;
-  for (size_t i = 0, at = MagicSize + 2; i < count; ++i, at += EntrySize) {
-    JournalRecord r;
-    r.first = static_cast<uint16_t>(GetLittle(bytes, at, 2));
-    for (size_t b = 0; b < QsoRecordSize; ++b) r.second[b] = static_cast<uint8_t>(bytes[at + 2 + b]);
+  std::vector<JournalEntry> entries;
+  if (!DecodeJournal(LogJournal, bytes, entries)) return false;
+  for (const auto& [k, text] : entries) {
+    JournalRecord r{k, {}};
+    for (size_t b = 0; b < QsoRecordSize; ++b) r.second[b] = static_cast<uint8_t>(text[b]);
     records.push_back(r);
   }
   return true;
@@ -118,44 +92,9 @@ bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records)
 void WriteLogRecords(const std::vector<uint16_t>& ks) {
   if (ks.empty()) return;
   PreserveDamagedLog();
-  std::vector<JournalRecord> records;
-  std::vector<std::pair<uint32_t, std::string>> inPlace;
-  for (uint16_t k : ks) {
-    const QsoBytes bytes = SerializeQso(Slot(k));
-    records.push_back({k, bytes});
-    inPlace.push_back({static_cast<uint32_t>(k - 1),
-                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
-  }
-  const std::string journal = JournalFileName();
-  try {
-    WriteFileDurably(journal, JournalBytes(records));
-  } catch (const RuntimeFailure&) {
-    // Reported as not stored, so it must not be applied at the next start.
-    try {
-      RemoveFile(journal);
-    } catch (const RuntimeFailure&) {
-    }
-    throw;
-  }
-  WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
-  // Not synced: should the removal be lost, the journal left holds the same
-  // records, the latest of them, and applying it again changes nothing.
-  RemoveFile(journal);
+  std::vector<JournalEntry> entries;
+  for (uint16_t k : ks) entries.push_back({k, AsString(SerializeQso(Slot(k)))});
+  StoreThroughJournal(LogJournal, Entry.LogFileName, JournalFileName(), entries);
 }
 
-void ApplyLogJournal() {
-  const std::string journal = JournalFileName();
-  if (!FileExists(journal)) return;
-  std::vector<JournalRecord> records;
-  const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
-  if (ParseJournal(ReadWholeFile(journal), records) && size) {
-    std::vector<std::pair<uint32_t, std::string>> inPlace;
-    const uint64_t whole = *size / QsoRecordSize;
-    for (const auto& [k, bytes] : records)
-      if (k >= 1 && k <= whole)
-        inPlace.push_back({static_cast<uint32_t>(k - 1),
-                           std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
-    if (!inPlace.empty()) WriteRecordsAt(Entry.LogFileName, QsoRecordSize, inPlace);
-  }
-  RemoveFile(journal);
-}
+void ApplyLogJournal() { ApplyJournal(LogJournal, Entry.LogFileName, JournalFileName()); }
