@@ -27,6 +27,7 @@ struct Hamlib {
   decltype(&rig_cleanup) cleanup;
   decltype(&rig_get_freq) get_freq;
   decltype(&rig_set_freq) set_freq;
+  decltype(&rig_get_mode) get_mode;
   decltype(&rig_set_conf) set_conf;
   decltype(&rig_token_lookup) token_lookup;
   decltype(&rig_set_debug) set_debug;
@@ -63,6 +64,7 @@ LoadedHamlib LoadHamlib() {
   Resolve(lib, "rig_cleanup", c.cleanup, h.problem);
   Resolve(lib, "rig_get_freq", c.get_freq, h.problem);
   Resolve(lib, "rig_set_freq", c.set_freq, h.problem);
+  Resolve(lib, "rig_get_mode", c.get_mode, h.problem);
   Resolve(lib, "rig_set_conf", c.set_conf, h.problem);
   Resolve(lib, "rig_token_lookup", c.token_lookup, h.problem);
   Resolve(lib, "rig_set_debug", c.set_debug, h.problem);
@@ -97,6 +99,7 @@ struct RigState {
   std::thread worker;
   std::atomic<uint64_t> reading{0};
   std::atomic<int64_t> wantedHz{0};  // a frequency to send, 0 for none
+  std::atomic<uint8_t> mode{0};      // ModeWord of the last mode read
   std::mutex lock;                   // guards stop, for the worker's waits
   std::condition_variable wake;
   bool stop = false;
@@ -105,6 +108,16 @@ RigState Rig;
 
 constexpr int StatusShift = 56;
 constexpr uint64_t HzMask = (uint64_t{1} << StatusShift) - 1;
+
+// The mode in one byte: 0 not known, else the QsoMode plus one.
+uint8_t ModeWord(std::optional<QsoMode> mode) { return mode ? static_cast<uint8_t>(*mode) + 1 : 0; }
+
+void ReadMode(const Hamlib& h, RIG* rig) {
+  rmode_t mode = RIG_MODE_NONE;
+  pbwidth_t width = 0;
+  if (h.get_mode(rig, RIG_VFO_CURR, &mode, &width) == RIG_OK)
+    Rig.mode.store(ModeWord(QsoModeOfRigMode(mode)), std::memory_order_release);
+}
 
 void Publish(RigStatus status, int64_t hz) {
   const uint64_t h = hz < 0 ? 0 : static_cast<uint64_t>(hz) & HzMask;
@@ -159,6 +172,7 @@ void Work(RigSetting setting) {
     freq_t f = 0;
     if (h->get_freq(rig, RIG_VFO_CURR, &f) == RIG_OK && f > 0) {
       lastHz = std::llround(f);
+      ReadMode(*h, rig);
       Publish(RigStatus::Answering, lastHz);
       if (Pause(PollInterval)) break;
       continue;
@@ -234,11 +248,33 @@ void StopRig() {
   Rig.stop = false;
   Rig.wantedHz.store(0);
   Rig.reading.store(0);
+  Rig.mode.store(0);
 }
 
 RigReading LastRigReading() {
   const uint64_t word = Rig.reading.load(std::memory_order_acquire);
-  return RigReading{static_cast<RigStatus>(word >> StatusShift), static_cast<int64_t>(word & HzMask)};
+  RigReading reading{static_cast<RigStatus>(word >> StatusShift), static_cast<int64_t>(word & HzMask), {}};
+  if (const uint8_t mode = Rig.mode.load(std::memory_order_acquire); mode != 0)
+    reading.mode = static_cast<QsoMode>(mode - 1);
+  return reading;
+}
+
+std::optional<QsoMode> QsoModeOfRigMode(uint64_t hamlibMode) {
+  switch (hamlibMode) {
+    case RIG_MODE_USB:
+    case RIG_MODE_LSB:
+    case RIG_MODE_AM:
+    case RIG_MODE_FM: return QsoMode::Ssb;
+    case RIG_MODE_CW:
+    case RIG_MODE_CWR: return QsoMode::Cw;
+    default: return std::nullopt;
+  }
+}
+
+uint32_t KhzOfHz(int64_t hz) {
+  if (hz <= 0) return 0;
+  const int64_t khz = (hz + 500) / 1000;
+  return khz > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(khz);
 }
 
 bool RequestRigFrequency(int64_t hz) {
