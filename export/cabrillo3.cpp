@@ -31,14 +31,6 @@ std::string CallOf(std::string_view call) { return Column(call, 13); }
 
 }  // namespace
 
-std::string CabrilloModeCategory(const std::vector<QsoRecord>& qsos) {
-  bool ssb = false, cw = false;
-  for (const QsoRecord& q : qsos)
-    if (!IsCancelledQso(q)) (q.Mode == QsoMode::Cw ? cw : ssb) = true;
-  if (ssb && cw) return "MIXED";
-  return cw ? "CW" : "SSB";
-}
-
 std::string Cabrillo3QsoLine(const QsoRecord& q, size_t place, std::string_view ownCall) {
   std::string line = "QSO: ";
   line += RightAligned(std::to_string(QsoKhz(q)), 5);
@@ -72,7 +64,7 @@ std::string Cabrillo3LogBytes(const std::vector<QsoRecord>& qsos, const EntryHea
   Line(out, "CATEGORY-OPERATOR: SINGLE-OP");
   Line(out, std::string("CATEGORY-ASSISTED: ") + (h.assisted ? "ASSISTED" : "NON-ASSISTED"));
   Line(out, "CATEGORY-BAND: ALL");
-  Line(out, "CATEGORY-MODE: " + CabrilloModeCategory(qsos));
+  Line(out, "CATEGORY-MODE: " + ModeCategory(qsos));
   Line(out, "CATEGORY-POWER: " + PowerCategory(h.print.PowerWatts));
   Line(out, "CATEGORY-TRANSMITTER: ONE");
   Line(out, "CLAIMED-SCORE: " + std::to_string(h.claimedScore));

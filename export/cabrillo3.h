@@ -22,8 +22,6 @@ struct EntryHeader {
   bool assisted = false;  // cluster spots were shown during the contest
 };
 
-// SSB, CW or MIXED from the modes of the log (SSB for an empty one).
-std::string CabrilloModeCategory(const std::vector<QsoRecord>& qsos);
 // One QSO line without its line end; place is the QSO's 1-based place in the log.
 std::string Cabrillo3QsoLine(const QsoRecord& qso, size_t place, std::string_view ownCall);
 std::string Cabrillo3LogBytes(const std::vector<QsoRecord>& qsos, const EntryHeader& header);

@@ -43,3 +43,11 @@ std::string PowerCategory(unsigned watts) {
   if (watts > 5) return "LOW";
   return "QRP";
 }
+
+std::string ModeCategory(const std::vector<QsoRecord>& qsos) {
+  bool ssb = false, cw = false;
+  for (const QsoRecord& q : qsos)
+    if (!IsCancelledQso(q)) (q.Mode == QsoMode::Cw ? cw : ssb) = true;
+  if (ssb && cw) return "MIXED";
+  return cw ? "CW" : "SSB";
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/qso_record.h"
 
@@ -26,3 +27,5 @@ std::string SentSerialText(const QsoRecord& qso, size_t place);
 bool IsCancelledQso(const QsoRecord& qso);
 // HIGH above 100 W, LOW above 5 W, else QRP.
 std::string PowerCategory(unsigned watts);
+// SSB, CW or MIXED from the modes of the QSOs the log claims (SSB for none).
+std::string ModeCategory(const std::vector<QsoRecord>& qsos);

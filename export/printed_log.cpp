@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "console/text.h"
+#include "export/entry_texts.h"
 #include "export/field_texts.h"
 #include "scoring/dupe.h"
 
@@ -54,6 +55,10 @@ const std::string LogHeading1 = " " + std::string(69, '\xC4');
 const std::string LogHeading2 =
     "   Nr    DATE    UTC  MODE   CALL         BAND Rs Rr NRr  P DXCC  DIST";
 const std::string LogHeading3 = " " + std::string(62, '\xC4') + "mult" + std::string(3, '\xC4');
+const std::string WideLogHeading1 = " " + std::string(78, '\xC4');
+const std::string WideLogHeading2 =
+    "   Nr    DATE    UTC  MODE   CALL         BAND Rs  Rr  NRr   P DXCC  DIST    kHz";
+const std::string WideLogHeading3 = " " + std::string(63, '\xC4') + "mult" + std::string(11, '\xC4');
 
 namespace {
 
@@ -72,10 +77,12 @@ struct Lines {
   void PageLine(unsigned page, unsigned pages) {
     Line(std::string(28, ' ') + "PAGE  : " + std::to_string(page) + " of " + std::to_string(pages));
   }
+  bool wide = false;
+  const std::string& Rule() const { return wide ? WideLogHeading1 : LogHeading1; }
   void Headings() {
-    Line(LogHeading1);
-    Line(LogHeading2);
-    Line(LogHeading3);
+    Line(Rule());
+    Line(wide ? WideLogHeading2 : LogHeading2);
+    Line(wide ? WideLogHeading3 : LogHeading3);
   }
 };
 
@@ -92,7 +99,7 @@ void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestPar
   l.Line(label + "OPERATOR         :  " + params.OperatorName);
   l.Line(label + "HOME ADRESS      :  " + params.HomeAddress);
   l.Line(label + "PORTABLE ADRESS  :  " + params.PortableAddress);
-  l.Line(label + "CATEGORY         :  SOMB SSB");
+  l.Line(label + "CATEGORY         :  SOMB " + ModeCategory(qsos));
   l.Line(label + "RIG DESCRIPTION");
   l.Line(label + std::string(16, '='));
   l.Line(label + "TX/RX    : " + print.RigDescription);
@@ -141,6 +148,42 @@ void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const ScoringState&
   l.FormFeed();
 }
 
+// Left-justified in width columns; a longer text stays whole.
+std::string Padded(std::string_view text, size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.resize(width, ' ');
+  return out;
+}
+
+// The wide line: three-character reports, two-digit points and the kHz.
+void WideLogLine(std::string& out, const QsoRecord& q) {
+  out += ' ';
+  out += q.NR.view();
+  out += "  ";
+  out += LogDateText(q.DATE.view());
+  out += "  ";
+  out += q.UTC.view();
+  out += q.Mode == QsoMode::Cw ? "  CW   " : "  SSB  ";
+  out += ColumnText(q.CALL.view(), 14);
+  out += ' ';
+  out += q.BAND.view();
+  out += ' ';
+  out += Padded(q.RS.view(), 3);
+  out += ' ';
+  out += Padded(q.RR.view(), 3);
+  out += ' ';
+  out += Padded(q.NRR.view(), 4);
+  out += RightAligned(std::to_string(q.P), 2);
+  out += ' ';
+  out += Padded(q.DXCC.view(), 5);
+  out += ' ';
+  out += Padded(q.DIST.view(), 3);
+  out += ' ';
+  out += RightAligned(q.Khz == 0 ? "" : std::to_string(q.Khz), 6);
+  if (q.NR == CancelMark) out += " CANCELLED!";
+  out += "\r\n";
+}
+
 void LogLine(std::string& out, const QsoRecord& q) {
   out += ' ';
   out += q.NR.view();
@@ -148,7 +191,7 @@ void LogLine(std::string& out, const QsoRecord& q) {
   out += LogDateText(q.DATE.view());
   out += "  ";
   out += q.UTC.view();
-  out += "  SSB  ";
+  out += q.Mode == QsoMode::Cw ? "  CW   " : "  SSB  ";
   out += ColumnText(q.CALL.view(), 14);
   out += ' ';
   out += q.BAND.view();
@@ -178,15 +221,18 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, unsigned linesPerPag
   l.Empty(1);
   l.Headings();
   for (size_t k = 1; k <= qsos.size(); ++k) {
-    LogLine(l.out, qsos[k - 1]);
+    if (l.wide)
+      WideLogLine(l.out, qsos[k - 1]);
+    else
+      LogLine(l.out, qsos[k - 1]);
     if (k % linesPerPage != 0) continue;
-    l.Line(LogHeading1);
+    l.Line(l.Rule());
     l.FormFeed();
     l.PageLine(++page, pages);
     l.Empty(1);
     l.Headings();
   }
-  l.Line(LogHeading1);
+  l.Line(l.Rule());
   l.Line(std::string(31, ' ') + "pdlog(WW) ver " + VersionText);
 }
 
@@ -194,12 +240,13 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, unsigned linesPerPag
 
 void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
                      const ContestParams& params, const PrintDialogValues& print,
-                     const ScoringState& scoring, const ScoreFigures& totals, const UtcTime& today) {
+                     const ScoringState& scoring, const ScoreFigures& totals, const UtcTime& today,
+                     PrintedLogColumns columns) {
   // The dialog gives 30..70; a log never asked for must still not divide by 0.
   const unsigned linesPerPage = std::max<unsigned>(print.LinesPerPage, 1);
   const unsigned pages = PageCount(qsos.size(), linesPerPage);
   file.reserve(file.size() + 2500 + qsos.size() * 80);
-  Lines l{file};
+  Lines l{file, columns == PrintedLogColumns::Wide};
   SummarySheet(l, qsos, params, print, today);
   CheckList(l, qsos, scoring, totals, pages);
   LogPages(l, qsos, linesPerPage, pages);

@@ -52,6 +52,20 @@ TEST(Entry2010Test, TheFilesAreTheFixtures) {
   EXPECT_EQ(cbr, Fixture("entry2010.CBR", cbr));
   const std::string adi = Adif3FileBytes(log, "DL1ABC", Entry2010Created);
   EXPECT_EQ(adi, Fixture("entry2010.ADI", adi));
+  // The printed log: each QSO's mode and kHz on its line, MIXED on the summary sheet.
+  ContestParams params;
+  params.StationCall = "DL1ABC";
+  params.OperatorName = "HANS MUELLER";
+  params.HomeAddress = "HAUPTSTRASSE 1, BERLIN";
+  ScoreFigures totals;
+  totals.totalQsos = 7;
+  totals.totalPoints = 45;
+  totals.totalMults = 21;
+  totals.score = 945;
+  std::string fil;
+  WritePrintedLog(fil, log, params, Entry2010Header().print, ScoringState{}, totals, {2027, 6, 13, 12, 5, 9},
+                  PrintedLogColumns::Wide);
+  EXPECT_EQ(fil, Fixture("entry2010.FIL", fil));
 }
 
 // Each QSO line against the template, QSO: freq mo date time call rst exch
