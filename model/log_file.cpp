@@ -1,7 +1,10 @@
 #include "model/log_file.h"
 
+#include <algorithm>
+
 #include "console/files.h"
 #include "model/journal.h"
+#include "model/qso_file.h"
 #include "model/state.h"
 
 namespace {
@@ -28,8 +31,45 @@ void AllocateLog() {
   }
 }
 
+size_t LogRecordSize() { return Log.format == LogFormat::Records80 ? QsoFileRecordSize : QsoRecordSize; }
+
+void ReadLogRecords(ContestLog& log, const std::string& bytes) {
+  size_t n = 0;
+  if (log.format == LogFormat::Records80) {
+    const QsoFileContents c = ParseQsoFile(bytes, log.LogCapacity);
+    n = c.qsos.size();
+    for (size_t k = 1; k <= n; ++k) *log.slots.at(k) = c.qsos[k - 1];
+    // A damaged record counts with the bytes ignored: its QSO is not loaded.
+    log.ignoredBytes = c.ignoredBytes + c.damagedRecords * static_cast<uint32_t>(QsoFileRecordSize);
+    log.recordsLeftOut = c.recordsLeftOut;
+  } else {
+    const size_t whole = bytes.size() / QsoRecordSize;
+    n = std::min<size_t>(whole, log.LogCapacity);
+    log.ignoredBytes = static_cast<uint32_t>(bytes.size() % QsoRecordSize);
+    log.recordsLeftOut = static_cast<uint32_t>(whole - n);
+    for (size_t k = 1; k <= n; ++k) {
+      QsoRecord& qso = *log.slots.at(k);
+      qso = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
+      // Points are one digit; a damaged byte would add itself to the score.
+      if (qso.P > 9) qso.P = 9;
+    }
+  }
+  // Keep the original beside the log before anything rewrites it: a rewrite
+  // from memory would lose the bytes and records that were not loaded.
+  log.damagedFileKept = log.ignoredBytes == 0 && log.recordsLeftOut == 0;
+  log.NewQsoNr = static_cast<uint16_t>(n + 1);
+}
+
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
+  if (Log.format == LogFormat::Records80) {
+    const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
+    if (size && *size / QsoFileRecordSize >= k)
+      StoreQsoChanges(Entry.LogFileName, JournalFileName(), {{k, Slot(k)}});
+    else
+      StoreNewQso(Entry.LogFileName, Slot(k), k);
+    return;
+  }
   QsoBytes record = SerializeQso(Slot(k));
   WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
 }
@@ -48,6 +88,12 @@ void DropUnfinishedCorrection() {
 }
 
 std::string LogFileBytes() {
+  if (Log.format == LogFormat::Records80) {
+    std::vector<QsoRecord> qsos;
+    qsos.reserve(Log.NewQsoNr);
+    for (uint16_t k = 1; k < Log.NewQsoNr; ++k) qsos.push_back(Slot(k));
+    return QsoFileBytes(qsos);
+  }
   std::string bytes;
   bytes.reserve(static_cast<size_t>(Log.NewQsoNr) * QsoRecordSize);
   for (uint16_t k = 1; k < Log.NewQsoNr; ++k) {
@@ -92,9 +138,24 @@ bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records)
 void WriteLogRecords(const std::vector<uint16_t>& ks) {
   if (ks.empty()) return;
   PreserveDamagedLog();
+  if (Log.format == LogFormat::Records80) {
+    std::vector<std::pair<uint16_t, QsoRecord>> changes;
+    for (uint16_t k : ks) changes.push_back({k, Slot(k)});
+    StoreQsoChanges(Entry.LogFileName, JournalFileName(), changes);
+    return;
+  }
   std::vector<JournalEntry> entries;
   for (uint16_t k : ks) entries.push_back({k, AsString(SerializeQso(Slot(k)))});
   StoreThroughJournal(LogJournal, Entry.LogFileName, JournalFileName(), entries);
 }
 
-void ApplyLogJournal() { ApplyJournal(LogJournal, Entry.LogFileName, JournalFileName()); }
+void ApplyLogJournal() {
+  // Taken by its first bytes: the journal is applied before the contest's
+  // parameters, and so its format, are read.
+  const std::string journal = JournalFileName();
+  const bool records80 = FileExists(journal) && ReadWholeFile(journal).compare(0, 8, "PDLOGJ10") == 0;
+  if (records80)
+    ApplyQsoFileJournal(Entry.LogFileName, JournalFileName());
+  else
+    ApplyJournal(LogJournal, Entry.LogFileName, JournalFileName());
+}

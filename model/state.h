@@ -13,8 +13,13 @@
 
 constexpr uint16_t MaxLogCapacity = 1800;
 
+// How the contest's .LOG holds its QSOs: the 61-byte records of a 2007
+// contest, or the 80-byte ones of a 2010 contest (model/qso_file.h).
+enum class LogFormat : uint8_t { Records61, Records80 };
+
 // Slots 1..LogCapacity; QSOs 1..NewQsoNr-1 are logged, NewQsoNr is the new-QSO line.
 struct ContestLog {
+  LogFormat format = LogFormat::Records61;
   uint16_t LogCapacity = 0;
   uint16_t NewQsoNr = 1;
   uint16_t CurrentQsoNr = 1;
