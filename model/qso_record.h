@@ -35,6 +35,10 @@ struct FixedText {
 
 // The mode of a QSO; every QSO of a 2007 contest is SSB.
 enum class QsoMode : uint8_t { Ssb, Cw };
+// "SSB" or "CW", as the entry line and the files name it.
+constexpr std::string_view ModeText(QsoMode mode) { return mode == QsoMode::Cw ? "CW" : "SSB"; }
+// The report a new QSO starts with: RS on SSB, RST on CW.
+constexpr std::string_view DefaultReport(QsoMode mode) { return mode == QsoMode::Cw ? "599" : "59"; }
 
 struct QsoRecord {
   FixedText<4> NR;

@@ -287,6 +287,13 @@ bool RequestRigFrequency(int64_t hz) {
   return true;
 }
 
+FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radioBand, uint8_t lineBand,
+                                         uint32_t lineBandEdgeKhz) {
+  if (reading.status != RigStatus::Answering) return {lineBandEdgeKhz, false};
+  if (radioBand == 0 || radioBand != lineBand) return {lineBandEdgeKhz, true};
+  return {KhzOfHz(reading.hz), false};
+}
+
 uint8_t ContestBandOfHz(int64_t hz) {
   struct Range {
     int64_t low, high;

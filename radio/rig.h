@@ -50,6 +50,18 @@ RigReading LastRigReading();
 // Ask the worker to tune the radio to hz; false when no radio is answering.
 bool RequestRigFrequency(int64_t hz);
 
+// The frequency a finished QSO is stored with: the radio's kHz when it
+// answers on the entry line's band, else the band's lower edge. A radio that
+// answers on another frequency (outside the contest bands, or on another
+// band than the line) is a warning to show before the QSO is stored.
+struct FinishedFrequency {
+  uint32_t khz = 0;
+  bool radioElsewhere = false;
+};
+// radioBand: the contest band holding the radio's frequency (0: none).
+FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radioBand, uint8_t lineBand,
+                                         uint32_t lineBandEdgeKhz);
+
 // The contest band (BandIndex 1..6, 160 to 10 m) holding hz, or 0 outside
 // them. Edges as the widest of the IARU regions.
 uint8_t ContestBandOfHz(int64_t hz);

@@ -152,6 +152,30 @@ TEST(RigTest, KhzAreRoundedFromHz) {
   for (const Case& c : cases) EXPECT_EQ(KhzOfHz(c.hz), c.khz) << c.hz;
 }
 
+TEST(RigTest, AFinishedQsoTakesTheRadiosKhzOnItsBandElseTheEdgeAndAWarning) {
+  struct Case {
+    const char* name;
+    RigReading reading;
+    uint8_t lineBand;
+    uint32_t edge;
+    uint32_t khz;
+    bool warning;
+  } cases[] = {
+      {"on the line's band", {RigStatus::Answering, 14250400}, 4, 14000, 14250, false},
+      {"30 m with the line on 80 m", {RigStatus::Answering, 10120000}, 2, 3500, 3500, true},
+      {"another contest band", {RigStatus::Answering, 7050000}, 2, 3500, 3500, true},
+      {"2 m", {RigStatus::Answering, 145000000}, 4, 14000, 14000, true},
+      {"no radio", {RigStatus::NoRig, 0}, 5, 21000, 21000, false},
+      {"a silent radio's last frequency", {RigStatus::Silent, 14250000}, 4, 14000, 14000, false},
+  };
+  for (const Case& c : cases) {
+    const FinishedFrequency f =
+        FrequencyOfFinishedQso(c.reading, ContestBandOfHz(c.reading.hz), c.lineBand, c.edge);
+    EXPECT_EQ(f.khz, c.khz) << c.name;
+    EXPECT_EQ(f.radioElsewhere, c.warning) << c.name;
+  }
+}
+
 // rigctld with hamlib's dummy radio on a free localhost port, stopped by its
 // pid; rigctl sets its mode and frequency as an operator's knob would.
 class RigctldTest : public ::testing::Test {
