@@ -155,8 +155,9 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
-// The wide line: three-character reports, two-digit points and the kHz.
-void WideLogLine(std::string& out, const QsoRecord& q) {
+// One QSO line; the wide one has three-character reports, two-digit points
+// and the kHz.
+void LogLine(std::string& out, const QsoRecord& q, bool wide) {
   out += ' ';
   out += q.NR.view();
   out += "  ";
@@ -168,34 +169,14 @@ void WideLogLine(std::string& out, const QsoRecord& q) {
   out += ' ';
   out += q.BAND.view();
   out += ' ';
-  out += Padded(q.RS.view(), 3);
-  out += ' ';
-  out += Padded(q.RR.view(), 3);
-  out += ' ';
-  out += Padded(q.NRR.view(), 4);
-  out += RightAligned(std::to_string(q.P), 2);
-  out += ' ';
-  out += Padded(q.DXCC.view(), 5);
-  out += ' ';
-  out += Padded(q.DIST.view(), 3);
-  out += ' ';
-  out += RightAligned(q.Khz == 0 ? "" : std::to_string(q.Khz), 6);
-  if (q.NR == CancelMark) out += " CANCELLED!";
-  out += "\r\n";
-}
-
-void LogLine(std::string& out, const QsoRecord& q) {
-  out += ' ';
-  out += q.NR.view();
-  out += "  ";
-  out += LogDateText(q.DATE.view());
-  out += "  ";
-  out += q.UTC.view();
-  out += q.Mode == QsoMode::Cw ? "  CW   " : "  SSB  ";
-  out += ColumnText(q.CALL.view(), 14);
-  out += ' ';
-  out += q.BAND.view();
-  out += ' ';
+  if (wide) {
+    out += Padded(q.RS.view(), 3) + ' ' + Padded(q.RR.view(), 3) + ' ' + Padded(q.NRR.view(), 4);
+    out += RightAligned(std::to_string(q.P), 2) + ' ' + Padded(q.DXCC.view(), 5) + ' ';
+    out += Padded(q.DIST.view(), 3) + ' ' + RightAligned(q.Khz == 0 ? "" : std::to_string(q.Khz), 6);
+    if (q.NR == CancelMark) out += " CANCELLED!";
+    out += "\r\n";
+    return;
+  }
   out += q.RS.view();
   out += ' ';
   out += q.RR.view();
@@ -205,9 +186,7 @@ void LogLine(std::string& out, const QsoRecord& q) {
   out += std::to_string(q.P);
   out += ' ';
   // Padded, so that DIST stands under its heading also without a DXCC.
-  std::string dxcc = q.DXCC.str();
-  if (dxcc.size() < 5) dxcc.resize(5, ' ');
-  out += dxcc;
+  out += Padded(q.DXCC.view(), 5);
   out += ' ';
   out += q.DIST.view();
   if (q.NR == CancelMark) out += "CANCELLED!";
@@ -221,10 +200,7 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, unsigned linesPerPag
   l.Empty(1);
   l.Headings();
   for (size_t k = 1; k <= qsos.size(); ++k) {
-    if (l.wide)
-      WideLogLine(l.out, qsos[k - 1]);
-    else
-      LogLine(l.out, qsos[k - 1]);
+    LogLine(l.out, qsos[k - 1], l.wide);
     if (k % linesPerPage != 0) continue;
     l.Line(l.Rule());
     l.FormFeed();

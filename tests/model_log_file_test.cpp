@@ -10,6 +10,7 @@
 #include "model/log_file.h"
 #include "model/qso_file.h"
 #include "model/state.h"
+#include "tests/support/entry2010_logs.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -174,20 +175,8 @@ class Log80Test : public LogFileTest {
     Log.format = LogFormat::Records80;
   }
   static QsoRecord Qso(int nr, QsoMode mode, uint32_t khz) {
-    QsoRecord q;
-    q.NR = QsoNumberText(static_cast<unsigned>(nr));
-    q.DATE = "120627";
-    q.UTC = "1201";
-    q.BAND = "20 ";
-    q.CALL = "DL" + std::to_string(nr) + "ABC";
-    q.RS = "599";
-    q.RR = "579";
-    q.NRR = "LX";
-    q.P = 10;
-    q.Mode = mode;
-    q.Khz = khz;
-    q.SentNr = static_cast<uint16_t>(nr);
-    return q;
+    return Make2010Qso(nr, "120627", "1201", "20 ", mode, khz, "DL" + std::to_string(nr) + "ABC", "599", "579",
+                       "LX", "", "", 10);
   }
 };
 

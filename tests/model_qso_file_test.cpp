@@ -16,28 +16,16 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "model/qso_file.h"
+#include "tests/support/entry2010_logs.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 QsoRecord MakeQso(int nr, const std::string& call, QsoMode mode, uint32_t khz, const std::string& nrr,
                   uint8_t points) {
-  QsoRecord q;
-  q.NR = QsoNumberText(static_cast<unsigned>(nr));
-  q.DATE = "120627";
-  q.UTC = "1201";
-  q.BAND = "20 ";
-  q.CALL = call;
-  q.RS = mode == QsoMode::Cw ? "599" : "59";
-  q.RR = mode == QsoMode::Cw ? "579" : "57";
-  q.NRR = nrr;
-  q.DXCC = "CT   ";
-  q.DIST = "LX ";
-  q.P = points;
-  q.Mode = mode;
-  q.Khz = khz;
-  q.SentNr = static_cast<uint16_t>(nr);
-  return q;
+  const bool cw = mode == QsoMode::Cw;
+  return Make2010Qso(nr, "120627", "1201", "20 ", mode, khz, call, cw ? "599" : "59", cw ? "579" : "57", nrr,
+                     "CT   ", "LX ", points);
 }
 
 // Every field a 2010 QSO has, as one comparable text.
@@ -270,7 +258,9 @@ TEST_F(QsoFileTest, AKillAtAnyInstantLosesNoStoredQsoAndLeavesWholeRecords) {
     ::close(pipeEnds[0]);
 
     ApplyQsoFileJournal("TEST.QSO", "TEST.J10");
-    const QsoFileContents got = ReadQsoFile("TEST.QSO", QsoFileCapacity);
+    // Killed before the first record, the file may not be there yet.
+    const QsoFileContents got =
+        Exists("TEST.QSO") ? ReadQsoFile("TEST.QSO", QsoFileCapacity) : QsoFileContents{};
     damaged += static_cast<int>(got.damagedRecords);
     torn += got.ignoredBytes ? 1 : 0;
     // Every QSO reported stored is there, with its number and call; the one

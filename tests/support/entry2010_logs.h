@@ -7,6 +7,7 @@
 
 #include "export/cabrillo3.h"
 #include "model/qso_record.h"
+#include "tests/support/export_logs.h"
 
 struct Qso2010 {
   const char* date;
@@ -36,26 +37,25 @@ inline const std::vector<Qso2010> Entry2010Qsos = {
     {"130627", "0930", "10 ", QsoMode::Ssb, 0, "DL2XYZ", "59", "59", "007", "DL   ", "", 1},
 };
 
+// A QSO of a 2010 contest: MakeQso's fields, then the mode, the kHz and
+// the serial sent (its number).
+inline QsoRecord Make2010Qso(int nr, const std::string& date, const std::string& utc, const std::string& band,
+                             QsoMode mode, uint32_t khz, const std::string& call, const std::string& rs,
+                             const std::string& rr, const std::string& nrr, const std::string& dxcc,
+                             const std::string& dist, uint8_t points) {
+  QsoRecord q = MakeQso(QsoNumberText(static_cast<unsigned>(nr)), date, utc, band, call, rs, rr, nrr, dxcc,
+                        dist, points);
+  q.Mode = mode;
+  q.Khz = khz;
+  q.SentNr = static_cast<uint16_t>(nr);
+  return q;
+}
+
 inline std::vector<QsoRecord> Entry2010Log() {
   std::vector<QsoRecord> log;
-  for (const Qso2010& e : Entry2010Qsos) {
-    QsoRecord q;
-    q.NR = QsoNumberText(static_cast<unsigned>(log.size() + 1));
-    q.DATE = e.date;
-    q.UTC = e.utc;
-    q.BAND = e.band;
-    q.CALL = e.call;
-    q.RS = e.rs;
-    q.RR = e.rr;
-    q.NRR = e.nrr;
-    q.DXCC = e.dxcc;
-    q.DIST = e.dist;
-    q.P = e.points;
-    q.Mode = e.mode;
-    q.Khz = e.khz;
-    q.SentNr = static_cast<uint16_t>(log.size() + 1);
-    log.push_back(q);
-  }
+  for (const Qso2010& e : Entry2010Qsos)
+    log.push_back(Make2010Qso(static_cast<int>(log.size() + 1), e.date, e.utc, e.band, e.mode, e.khz, e.call,
+                              e.rs, e.rr, e.nrr, e.dxcc, e.dist, e.points));
   return log;
 }
 
