@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 3
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz bench clean
+.PHONY: all deps build run test test-plain test-asan test-fuzz fixtures bench clean
 
 all: build
 
@@ -47,6 +47,12 @@ test-fuzz: deps
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
 	  bash tools/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS); \
 	fi
+
+# Rewrite the golden export fixtures (tests/fixtures/export) with what the
+# exports make now (GENERATE=1), for review in the diff before committing.
+fixtures: build
+	GENERATE=1 ctest --test-dir $(BUILD) -j $(JOBS) -LE e2e
+	git diff --stat -- tests/fixtures
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done

@@ -6,6 +6,7 @@
 
 #include "console/terminal_curses.h"
 #include "core/program.h"
+#include "model/state.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the write like a full disk, with its error
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const int status = ParseCommandLine(args, std::cout, std::cerr);
   if (status >= 0) return status;
+  Options.scpInBackground = true;
   std::unique_ptr<Backend> terminal = MakeCursesBackend();
   return RunProgram(*terminal, std::cerr);
 }

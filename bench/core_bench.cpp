@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,12 +12,9 @@
 #include "console/headless.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "console/windows.h"
 #include "core/entry_cycle.h"
 #include "core/field_editor.h"
-#include "core/program.h"
 #include "core/reset.h"
-#include "core/start_up.h"
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -26,7 +24,8 @@ namespace {
 void FreshLog(HeadlessBackend& keys, int logged) {
   Console.backend = &keys;
   ResetProgramState();
-  Log.LogCapacity = MaxLogCapacity;
+  // A 2010 contest's log holds up to 9999 QSOs.
+  Log.LogCapacity = static_cast<uint16_t>(std::max(logged + 1, static_cast<int>(MaxLogCapacity)));
   AllocateLog();
   ParsePrefixLines({"3 DL       DL,DA,DJ,DK,", "6 CT       CT,CS,", "3 K        K,W,N,"}, nullptr);
   for (int k = 1; k <= logged; ++k) {
@@ -47,7 +46,7 @@ void FreshLog(HeadlessBackend& keys, int logged) {
 
 void BM_TypeOneCharacterInCall(benchmark::State& state) {
   HeadlessBackend keys;
-  FreshLog(keys, 1799);
+  FreshLog(keys, static_cast<int>(state.range(0)));
   QsoRecord& line = Slot(Log.CurrentQsoNr);
   for (auto _ : state) {
     line.CALL = "DL1AB";
@@ -57,7 +56,7 @@ void BM_TypeOneCharacterInCall(benchmark::State& state) {
   }
   Console.backend = nullptr;
 }
-BENCHMARK(BM_TypeOneCharacterInCall);
+BENCHMARK(BM_TypeOneCharacterInCall)->Arg(1799)->Arg(9999);
 
 void BM_FinishQsoOnFullLog(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / ("pdlog-bench-" + std::to_string(::getpid()));

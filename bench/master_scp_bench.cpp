@@ -86,9 +86,13 @@ void BM_SearchMasterScpWorstOfFile(benchmark::State& state) {
         const std::string_view t = call.substr(at, n);
         const ScpCandidates c = MasterScpCandidates(t);
         if (static_cast<size_t>(c.end - c.begin) <= most) continue;
+        // A list's bytes are at least its calls: a shorter one cannot be the worst.
         size_t looked = 0, found = 0;
-        for (const uint32_t* p = c.begin; p != c.end && found < 24; ++p, ++looked)
-          if (MasterScpCall(*p).find(t) != std::string_view::npos) ++found;
+        ForEachMasterScpCandidate(c, [&](uint32_t i) {
+          ++looked;
+          if (MasterScpCall(i).find(t) != std::string_view::npos) ++found;
+          return found < 24;
+        });
         if (looked > most) {
           most = looked;
           worst = std::string(t);

@@ -13,11 +13,9 @@
 #include "console/files.h"
 #include "console/headless.h"
 #include "console/screen.h"
-#include "core/program.h"
 #include "core/reset.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
 #include "scoring/score_view.h"
 #include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
@@ -150,7 +148,6 @@ void BM_LoadPrefixTable(benchmark::State& state) {
   Console.backend = &keys;
   ResetProgramState();
   for (auto _ : state) {
-    keys.Press(' ');  // the key the count line waits for
     LoadPrefixTable();
     benchmark::DoNotOptimize(PrefixTable.entries.data());
   }

@@ -15,8 +15,6 @@
 #include "console/headless.h"
 #include "console/screen.h"
 #include "core/program.h"
-#include "core/reset.h"
-#include "model/log_file.h"
 #include "model/qso_record.h"
 #include "model/state.h"
 #include "scoring/station_db.h"
@@ -91,7 +89,7 @@ void BM_LoadStationDb6000(benchmark::State& state) {
   for (auto _ : state) {
     AllocateStationDb();
     LoadStationDb();
-    benchmark::DoNotOptimize(StationDb.StationDbCount);
+    benchmark::DoNotOptimize(StationDb.count);
   }
 }
 BENCHMARK(BM_LoadStationDb6000)->Unit(benchmark::kMicrosecond);

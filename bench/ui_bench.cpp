@@ -11,11 +11,11 @@
 #include "console/headless.h"
 #include "console/screen.h"
 #include "core/reset.h"
-#include "model/layout.h"
 #include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "ui/district_lists.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "scoring/dupe.h"
 #include "scoring/multipliers.h"
 #include "scoring/statistics.h"
+#include "ui/screen_regions.h"
 
 void ChangeBand(uint8_t scan) {
   if (Log.CurrentQsoNr == Log.NewQsoNr) {

@@ -8,7 +8,6 @@
 
 #include "console/input.h"
 #include "console/screen.h"
-#include "console/windows.h"
 #include "core/field_editor.h"
 #include "model/clock.h"
 #include "model/colours.h"
@@ -26,6 +25,7 @@
 #include "ui/message_line.h"
 #include "ui/quit.h"
 #include "radio/rig.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -110,9 +110,9 @@ Step CallStep(Cycle& cycle) {
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
-  if (StationDb.StationDbCount > 0 && line.P == 6) {
-    if (!Entry.DupeFlag && StationDb.StationDbOn) LookupStationDb(line.CALL.view());
-    if (StationDb.StationDbFound) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+  if (StationDb.count > 0 && line.P == 6) {
+    if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
+    if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
   }
   if (Entry.DupeFlag) line.P = 0;
   GotoXY(LogCol::P, Entry.EntryRow);
@@ -231,11 +231,11 @@ Step CheckNrrStep(Cycle&) {
 
 // Only a district teaches the station database; a serial number would store a false one.
 void LearnStation(const QsoRecord& line) {
-  if (!StationDb.StationDbOn || line.P != 6) return;
-  if ((!StationDb.StationDbFound || DistrictNotKnownForCall(line.NRR.view())) &&
+  if (!StationDb.on || line.P != 6) return;
+  if ((!StationDb.found || DistrictNotKnownForCall(line.NRR.view())) &&
       IsDistrictAbbrev(line.NRR.view()))
     LearnStationDbEntry(line.CALL.view(), line.NRR.view());
-  for (std::string& c : StationDb.StationDbCandidates) c.clear();
+  for (std::string& c : StationDb.candidates) c.clear();
 }
 
 // The rows of the page, other than the entry row, whose QSO the rebuild changed.

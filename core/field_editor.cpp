@@ -7,7 +7,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "core/band_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
@@ -24,6 +23,7 @@
 #include "ui/log_view.h"
 #include "ui/notebook.h"
 #include "ui/quit.h"
+#include "ui/screen_regions.h"
 #include "ui/screen_saver.h"
 
 namespace {
@@ -126,7 +126,7 @@ std::optional<Exit> BandKey() {
 const HotKey CallHotKeys[] = {
     {Extended(Key::Ins), KeepingTheCursor<DupeCheckOfTheCallTyped>},
     {Ordinary(Key::CtrlP), PointsOfALoggedQso},
-    {Ordinary(Key::CtrlEnter), KeepingTheCursor<ArchiveToDriveA>},
+    {Ordinary(Key::CtrlEnter), KeepingTheCursor<CopyContestToArchive>},
     {Extended(Key::AltT), Reopening<SetClockDialog>},
     {Extended(Key::AltF), TimeOfALoggedQso},
     {Extended(Key::AltB), Reopening<JumpToFirst>},
@@ -169,6 +169,7 @@ struct FieldEdit {
   int x;
   int capacity;
   FixedText<N>& field;
+  bool liveListShown = false;
 
   int row() const { return Entry.EntryRow; }
   std::string text() const { return field.str(); }
@@ -209,11 +210,8 @@ struct FieldEdit {
       Editor.CallChanged = true;
       if (ch == '-') ch = '/';
     }
-    size_t at = Editor.FieldCursor - 1;
-    if (at > t.size()) at = t.size();
-    if (!Editor.InsertMode && at < t.size()) t.erase(at, 1);
-    t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), static_cast<char>(ch));
-    if (static_cast<int>(t.size()) > capacity) t.pop_back();
+    PutCharAt(t, Editor.FieldCursor - 1u, static_cast<char>(ch), Editor.InsertMode);
+    if (static_cast<int>(t.size()) > capacity) EraseLastChar(t);
     store(t);
     cursorAt(x);
     WriteText(t);
@@ -223,7 +221,7 @@ struct FieldEdit {
 
   void Backspace() {
     std::string t = text();
-    if (!t.empty()) t.pop_back();
+    EraseLastChar(t);
     store(t);
     cursorAt(x);
     for (int i = 0; i < capacity; ++i) WriteChar(' ');
@@ -235,7 +233,7 @@ struct FieldEdit {
 
   void Delete() {
     std::string t = text();
-    if (Editor.FieldCursor >= 1 && Editor.FieldCursor <= t.size()) t.erase(Editor.FieldCursor - 1, 1);
+    if (Editor.FieldCursor >= 1) EraseCharAt(t, Editor.FieldCursor - 1u);
     store(t);
     cursorAt(x);
     WriteText(t);
@@ -348,7 +346,14 @@ struct FieldEdit {
         const std::string call = text();
         // With MASTER.SCP there is something to list from the first QSO on.
         const bool anything = Log.NewQsoNr > 1 || MasterScpCount() > 0;
-        if (Editor.CallChanged && anything && call.size() > 1) LivePartialList(call);
+        if (Editor.CallChanged && anything && call.size() > 1) {
+          LivePartialList(call);
+          liveListShown = true;
+        } else if (Editor.CallChanged && liveListShown && call.size() <= 1) {
+          // Cut back below two characters: the list no longer belongs to the call.
+          ClearLivePartialList();
+          liveListShown = false;
+        }
         Editor.CallChanged = false;
       }
       if (exit) return *exit;

@@ -3,7 +3,6 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "core/entry_cycle.h"
 #include "core/report_file.h"
 #include "core/reset.h"
@@ -12,6 +11,7 @@
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
 #include "scoring/prefix_converter.h"
 #include "ui/quit.h"
 #include "radio/rig.h"
@@ -160,6 +160,8 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Options = options;
   Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
+  // First of all, so that the reading runs beside everything up to the first screen.
+  if (Options.scpInBackground) StartMasterScpLoad(Options.scpFile, Options.scpSystemFile);
 
   std::string report;
   const int status = RunToEnd(

@@ -2,6 +2,7 @@
 #include "console/windows.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
@@ -9,7 +10,6 @@
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
 #include "ui/line_editor.h"
-#include "ui/notebook.h"
 #include "ui/screen_saver.h"
 #include "core/reset.h"
 

@@ -3,11 +3,11 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
-#include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/clock_face.h"
 
 RigWatchState RigWatch;
 

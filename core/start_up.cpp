@@ -10,16 +10,15 @@
 #include "console/windows.h"
 #include "core/log.h"
 #include "core/rig_watch.h"
-#include "model/clock.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
 #include "model/layout.h"
 #include "model/log_file.h"
+#include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
-#include "scoring/prefix_table.h"
 #include "scoring/score_view.h"
 #include "scoring/station_db.h"
 #include "scoring/statistics.h"
@@ -28,8 +27,9 @@
 #include "ui/line_editor.h"
 #include "ui/log_view.h"
 #include "ui/message_line.h"
-#include "ui/notebook.h"
 #include "ui/parameter_screen.h"
+#include "ui/prefix_table_screen.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void AskContestName() {
 // when the prefix table is missing.
 void LoadReferenceData() {
   AllocateStationDb();
-  StationDb.StationDbCount = 0;
+  StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
 
   Log.LogCapacity = MaxLogCapacity;
@@ -90,12 +90,12 @@ void LoadReferenceData() {
     WriteLine();
     throw ProgramExit{0, line};
   }
-  // Read first, so that the prefix table's screen can tell what it found.
-  LoadMasterScp(Options.scpFile, Options.scpSystemFile);
-  LoadPrefixTable();
-  // After the load screen's key rather than before the first screen: the
-  // operator does not wait for it either way.
-  IndexMasterScp();
+  // Before the prefix table, so that its screen can tell what it found.
+  if (!Options.scpInBackground) {
+    LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    IndexMasterScp();
+  }
+  LoadPrefixTableScreen();
 }
 
 // The contest's name from the command line or the prompt, and its files.

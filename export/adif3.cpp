@@ -5,7 +5,6 @@
 #include "console/text.h"
 #include "export/cabrillo_fields.h"
 #include "export/entry_texts.h"
-#include "export/field_texts.h"
 #include "scoring/dupe.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "export/printed_log.h"
 #include "model/qso_record.h"
-#include "model/state.h"
 
 // What the header says beside the log.
 struct EntryHeader {

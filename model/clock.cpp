@@ -3,12 +3,9 @@
 #include <ctime>
 #include <vector>
 
-#include "console/backend.h"
-#include "console/input.h"
 #include "console/files.h"
 #include "console/program_end.h"
-#include "console/screen.h"
-#include "model/layout.h"
+#include "console/system_clock.h"
 #include "model/params.h"
 #include "model/state.h"
 
@@ -16,10 +13,6 @@ namespace {
 
 std::string TwoDigits(int n) {
   return std::string{static_cast<char>('0' + (n / 10) % 10), static_cast<char>('0' + n % 10)};
-}
-
-int64_t SystemSeconds() {
-  return Console.backend ? Console.backend->SystemUtcSeconds() : static_cast<int64_t>(::time(nullptr));
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ bool IsValidDate(int y, int m, int d) {
   return d <= limit;
 }
 
-int64_t ProgramUtcSeconds() { return SystemSeconds() + Clock.CorrectionSeconds; }
+int64_t ProgramUtcSeconds() { return SystemUtcSeconds() + Clock.CorrectionSeconds; }
 
 UtcTime ProgramUtcNow() {
   time_t t = static_cast<time_t>(ProgramUtcSeconds());
@@ -125,13 +118,9 @@ void SaveClockCorrection() {
   WriteFileAtomic(ClockFileName(), std::to_string(Clock.CorrectionSeconds) + "\r\n");
 }
 
-void ClockTick() {
+int CountClockTick() {
   ++Clock.DisplayTicks;
   if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
-  if (Clock.DisplayTicks > 17) {
-    const std::string text = ClockText();
-    for (int i = 0; i < 8; ++i) PutCellChar(ClockFaceCol + i, Region::ClockBar.y1, static_cast<uint8_t>(text[i]));
-    Clock.DisplayTicks = 0;
-  }
-  WakeInTicks(18 - Clock.DisplayTicks);  // the clock is all this handler shows
+  if (Clock.DisplayTicks >= ClockFaceTicks) Clock.DisplayTicks = 0;
+  return Clock.DisplayTicks;
 }

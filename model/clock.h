@@ -35,7 +35,10 @@ std::string ClockFileName();
 void ReadClockCorrection();
 void SaveClockCorrection();
 
+// The clock face is drawn every ClockFaceTicks timer ticks (once a second).
+constexpr int ClockFaceTicks = 18;
 // Once per timer tick: operating time (the .PAR rewritten after each whole
-// minute of it, so that a crash loses less than a minute), and the clock
-// face on row 1 every 18th tick.
-void ClockTick();
+// minute of it, so that a crash loses less than a minute). Gives the ticks
+// since the clock face was last due: 0 on every ClockFaceTicks-th tick, when
+// it is due.
+int CountClockTick();

@@ -28,7 +28,7 @@ constexpr Rect DistrictTableDialog{55, 3, 77, 24};
 constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
 constexpr Rect HelpDialog{1, 1, 80, 25};
 constexpr Rect FindDialog{22, 22, 50, 24};
-constexpr Rect NotebookHelpDialog{45, 18, 78, 24};
+constexpr Rect NotebookHelpDialog{45, 18, 78, 25};
 constexpr Rect NotebookDialog{40, 2, 78, 8};
 constexpr Rect PrintDialog{15, 7, 65, 24};
 // The RATE pop-up lies on the log frame: its inside is the log window.
@@ -89,8 +89,3 @@ constexpr int HelpRows = Region::HelpDialog.y2 - Region::HelpDialog.y1 - 1;
 
 // The notebook window: a note's fields and the rows shown.
 constexpr int NoteCallCol = 2, NoteRemarksCol = 17, NoteRows = 5;
-
-// Make region r the current text window.
-void SetRegion(const Rect& r);
-// The log window as the current text window: green, white text.
-void SelectLogWindow();

@@ -19,9 +19,15 @@ std::string AsString(const QsoBytes& bytes) {
 
 void ClearSlot(uint16_t k) { Slot(k) = QsoRecord{}; }
 
+void RenewLogGeneration() {
+  static uint32_t generations = 0;
+  Log.generation = ++generations;
+}
+
 void AllocateLog() {
   // One slot more than the capacity: the new-QSO line of a full log can still
   // be typed on (and is then refused), without ever being stored.
+  RenewLogGeneration();
   Log.slots.clear();
   Log.slots.resize(static_cast<size_t>(Log.LogCapacity) + 2);
   for (uint16_t k = 1; k <= Log.LogCapacity + 1; ++k) {

@@ -12,6 +12,9 @@
 
 void AllocateLog();
 void ClearSlot(uint16_t k);
+// Mark the slots as made anew (AllocateLog does): whatever is kept beside
+// the log starts again.
+void RenewLogGeneration();
 // Store slot k as record k-1 of LogFileName, fsynced. In the 80-byte format a
 // new record is appended and one already stored changes through the journal.
 void WriteLogRecord(uint16_t k);

@@ -1,7 +1,5 @@
 #include "model/state.h"
 
-#include "console/windows.h"
-
 ContestLog Log;
 EntryState Entry;
 EditorState Editor;
@@ -15,13 +13,6 @@ bool SlotExists(uint16_t k) { return k >= 1 && k < Log.slots.size() && Log.slots
 
 bool OnNewLine() { return Log.CurrentQsoNr == Log.NewQsoNr; }
 bool OnLoggedLine() { return Log.CurrentQsoNr < Log.NewQsoNr; }
-
-void RestoreEditingCursor() {
-  if (Editor.InsertMode)
-    SetInsertCursor();
-  else
-    SetOverwriteCursor();
-}
 
 void ResetBaseState() {
   Log = ContestLog{};

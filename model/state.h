@@ -34,6 +34,9 @@ struct ContestLog {
   // as it was when the entry line came to it.
   uint16_t visitNr = 0;
   QsoRecord visitCopy{};
+  // A new number each time the slots are made anew, so that what is kept
+  // beside the log (the live list's index) knows to start again.
+  uint32_t generation = 0;
 };
 extern ContestLog Log;
 
@@ -62,9 +65,6 @@ struct EditorState {
 };
 extern EditorState Editor;
 
-// Put back the editing cursor after hiding it or showing the points cursor.
-void RestoreEditingCursor();
-
 // Clock display and operating-time counting.
 struct ClockState {
   uint16_t DisplayTicks = 0;
@@ -91,6 +91,10 @@ struct RunOptions {
   bool quiet = false;      // --quiet: no bell
   std::string scpFile;     // --scp: a MASTER.SCP to read, "off", or empty to look for one
   std::string scpSystemFile = "/usr/share/hamradio-files/MASTER.SCP";  // looked at after the contest directory
+  // Read MASTER.SCP in a thread of its own, off the way to the first screen.
+  // The real terminal's run does; a headless run reads it in line, because
+  // its clock is virtual and its screens are compared at set moments.
+  bool scpInBackground = false;
   // --rig MODEL[:DEVICE[:BAUD]]: the hamlib model (0: no radio), its port and speed.
   int rigModel = 0;
   std::string rigDevice;

@@ -2,7 +2,6 @@
 
 #include "console/text.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
 
 namespace {
 
@@ -12,7 +11,6 @@ std::string DottedDate(std::string_view d) {
   if (d.size() > 4) out += '.' + std::string(d.substr(4, 2));
   return out;
 }
-
 
 }  // namespace
 

@@ -1,14 +1,19 @@
 #include "scoring/master_scp.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "console/files.h"
 #include "console/program_end.h"
+#include "console/text.h"
 
 MasterScpState MasterScp;
-
-void ResetMasterScp() { MasterScp = MasterScpState{}; }
 
 namespace {
 
@@ -26,21 +31,6 @@ constexpr uint8_t CodeOf(char c) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The call of one line, upper-cased into out; false for a damaged line.
-bool TakeCall(std::string_view line, std::string& out) {
-  if (line.size() > MaxScpCallLength) return false;
-  const size_t from = out.size();
-  for (char c : line) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (CodeOf(c) == NoCode) {
-      out.resize(from);
-      return false;
-    }
-    out += c;
-  }
-  return true;
-}
-
 // The code of every character of the calls, by table: the index build looks
 // up each character several times.
 struct CodeTable {
@@ -53,65 +43,76 @@ constexpr CodeTable Codes;
 
 uint8_t Code(char c) { return Codes.code[static_cast<uint8_t>(c)]; }
 
+// The call i of a list.
+std::string_view CallOf(const MasterScpState& s, uint32_t i) {
+  return std::string_view(s.calls).substr(s.start[i], s.start[i + 1] - s.start[i]);
+}
+
+uint32_t CountOf(const MasterScpState& s) {
+  return s.start.empty() ? 0 : static_cast<uint32_t>(s.start.size() - 1);
+}
+
 // The pairs and triples of each call, each once per call: counted first, then
 // placed, so that each posting list is one ascending run of one array.
-void BuildPostingLists() {
-  const uint32_t callCount = MasterScpCount();
-  PostingLists& pairs = MasterScp.pairs;
-  PostingLists& triples = MasterScp.triples;
+void BuildPostingLists(MasterScpState& s) {
+  const uint32_t callCount = CountOf(s);
+  PostingLists& pairs = s.pairs;
+  PostingLists& triples = s.triples;
+  // The last call each piece was taken for; freed when the lists are built.
   std::vector<uint32_t> lastPair(PairCount, UINT32_MAX), lastTriple(TripleCount, UINT32_MAX);
   pairs.first.assign(PairCount + 1, 0);
   triples.first.assign(TripleCount + 1, 0);
   auto forEachPiece = [&](auto&& usePair, auto&& useTriple) {
     for (uint32_t i = 0; i < callCount; ++i) {
-      const std::string_view call = MasterScpCall(i);
+      const std::string_view call = CallOf(s, i);
       for (size_t at = 0; at + 1 < call.size(); ++at) {
         const uint32_t pair = Code(call[at]) * Alphabet + Code(call[at + 1]);
         if (lastPair[pair] != i) {  // the same piece twice in one call counts once
+          usePair(pair, i, lastPair[pair]);
           lastPair[pair] = i;
-          usePair(pair, i);
         }
         if (at + 2 >= call.size()) continue;
         const uint32_t triple = pair * Alphabet + Code(call[at + 2]);
         if (lastTriple[triple] != i) {
+          useTriple(triple, i, lastTriple[triple]);
           lastTriple[triple] = i;
-          useTriple(triple, i);
         }
       }
     }
   };
-  forEachPiece([&](uint32_t g, uint32_t) { ++pairs.first[g + 1]; },
-               [&](uint32_t g, uint32_t) { ++triples.first[g + 1]; });
+  // The gap from the call before in the same list: the last-call tables
+  // hold that call while each piece is met.
+  auto gapSize = [](uint32_t gap) { return gap < (1u << 7) ? 1u : gap < (1u << 14) ? 2u : gap < (1u << 21) ? 3u : 5u; };
+  auto put = [](PostingLists& lists, uint32_t g, uint32_t gap) {
+    uint32_t& at = lists.first[g];
+    while (gap >= 0x80) {
+      lists.bytes[at++] = static_cast<uint8_t>(gap | 0x80);
+      gap >>= 7;
+    }
+    lists.bytes[at++] = static_cast<uint8_t>(gap);
+  };
+  // first[g + 1] counts the bytes of list g; summed, first[g] is where it begins.
+  forEachPiece([&](uint32_t g, uint32_t i, uint32_t before) { pairs.first[g + 1] += gapSize(i - before); },
+               [&](uint32_t g, uint32_t i, uint32_t before) { triples.first[g + 1] += gapSize(i - before); });
   for (PostingLists* lists : {&pairs, &triples}) {
     for (size_t g = 1; g < lists->first.size(); ++g) lists->first[g] += lists->first[g - 1];
-    lists->items.resize(lists->first.back());
+    lists->bytes.resize(lists->first.back());
   }
-  std::vector<uint32_t> nextPair(pairs.first.begin(), pairs.first.end() - 1);
-  std::vector<uint32_t> nextTriple(triples.first.begin(), triples.first.end() - 1);
+  // Placing moves first[g] on to where list g + 1 begins; one shift back
+  // restores it, instead of a second array of cursors.
   std::fill(lastPair.begin(), lastPair.end(), UINT32_MAX);
   std::fill(lastTriple.begin(), lastTriple.end(), UINT32_MAX);
-  forEachPiece([&](uint32_t g, uint32_t i) { pairs.items[nextPair[g]++] = i; },
-               [&](uint32_t g, uint32_t i) { triples.items[nextTriple[g]++] = i; });
+  forEachPiece([&](uint32_t g, uint32_t i, uint32_t before) { put(pairs, g, i - before); },
+               [&](uint32_t g, uint32_t i, uint32_t before) { put(triples, g, i - before); });
+  for (PostingLists* lists : {&pairs, &triples}) {
+    for (size_t g = lists->first.size() - 1; g > 0; --g) lists->first[g] = lists->first[g - 1];
+    lists->first[0] = 0;
+  }
 }
 
-}  // namespace
-
-uint32_t MasterScpCount() {
-  return MasterScp.start.empty() ? 0 : static_cast<uint32_t>(MasterScp.start.size() - 1);
-}
-
-std::string_view MasterScpCall(uint32_t i) {
-  return std::string_view(MasterScp.calls)
-      .substr(MasterScp.start[i], MasterScp.start[i + 1] - MasterScp.start[i]);
-}
-
-void ParseMasterScp(std::string_view bytes) {
-  MasterScp.calls.clear();
-  MasterScp.start.clear();
-  MasterScp.damagedLines = 0;
-  MasterScp.calls.reserve(bytes.size());
-  MasterScp.start.reserve(bytes.size() / 6 + 2);
-  MasterScp.start.push_back(0);
+// One line of the file without its line end and the blanks around it.
+template <class Use>
+void ForEachLine(std::string_view bytes, Use&& use) {
   size_t at = 0;
   while (at < bytes.size()) {
     const char* nl = static_cast<const char*>(std::memchr(bytes.data() + at, '\n', bytes.size() - at));
@@ -121,57 +122,241 @@ void ParseMasterScp(std::string_view bytes) {
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     if (line.empty() || line[0] == '#') continue;
-    if (TakeCall(line, MasterScp.calls))
-      MasterScp.start.push_back(static_cast<uint32_t>(MasterScp.calls.size()));
-    else
-      ++MasterScp.damagedLines;
+    use(line);
   }
-  MasterScp.indexed = false;
 }
 
-void IndexMasterScp() {
-  if (MasterScp.indexed) return;
-  MasterScp.everyCall.resize(MasterScpCount());
-  for (uint32_t i = 0; i < MasterScpCount(); ++i) MasterScp.everyCall[i] = i;
-  BuildPostingLists();
-  MasterScp.indexed = true;
+// A line's call: all its characters, or none for a damaged line.
+bool IsCallLine(std::string_view line) {
+  if (line.size() > MaxScpCallLength) return false;
+  for (char c : line)
+    if (CodeOf(UpperCaseChar(c)) == NoCode) return false;
+  return true;
+}
+
+// The lines are looked at twice, first to count, so that both arrays are
+// sized once and never grow or shrink; counted(calls, damaged) hears the
+// counts before the second look.
+// The calls, their bytes and the damaged lines, in one look at each byte:
+// the load screen shows the count long before the list is built.
+struct LineCounts {
+  size_t calls = 0, callBytes = 0;
+  uint32_t damaged = 0;
+};
+
+LineCounts CountLines(std::string_view bytes) {
+  enum : uint8_t { Other, Blank, CallChar, Newline };
+  static const auto classes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      t[c] = ch == '\n' ? Newline : IsBlank(ch) ? Blank : CodeOf(UpperCaseChar(ch)) != NoCode ? CallChar : Other;
+    }
+    return t;
+  }();
+  LineCounts n;
+  bool started = false, comment = false, bad = false, blankSeen = false;
+  size_t length = 0;
+  auto finish = [&] {
+    if (started && !comment) {
+      if (bad || length > MaxScpCallLength) {
+        ++n.damaged;
+      } else {
+        ++n.calls;
+        n.callBytes += length;
+      }
+    }
+    started = comment = bad = blankSeen = false;
+    length = 0;
+  };
+  for (char ch : bytes) {
+    const uint8_t k = classes[static_cast<uint8_t>(ch)];
+    if (k == Newline) {
+      finish();
+    } else if (comment) {
+    } else if (k == Blank) {
+      blankSeen = started;
+    } else if (!started && ch == '#') {
+      started = comment = true;
+    } else {
+      started = true;
+      // A blank between characters, or a character no call has: no call.
+      bad = bad || blankSeen || k != CallChar;
+      blankSeen = false;
+      ++length;
+    }
+  }
+  finish();
+  return n;
+}
+
+// The lines are looked at twice, first to count, so that both arrays are
+// sized once and never grow or shrink; counted(calls, damaged) hears the
+// counts before the second look.
+template <class Counted>
+void ParseInto(MasterScpState& s, std::string_view bytes, Counted&& counted) {
+  const LineCounts n = CountLines(bytes);
+  const size_t callCount = n.calls, callBytes = n.callBytes;
+  s.damagedLines = n.damaged;
+  counted(callCount, s.damagedLines);
+  s.calls.clear();
+  s.calls.reserve(callBytes);
+  s.start.assign(1, 0);
+  s.start.reserve(callCount + 1);
+  ForEachLine(bytes, [&](std::string_view line) {
+    if (!IsCallLine(line)) return;
+    for (char c : line) s.calls += UpperCaseChar(c);
+    s.start.push_back(static_cast<uint32_t>(s.calls.size()));
+  });
+  s.pairs = {};
+  s.triples = {};
+  s.indexed = false;
+}
+
+void IndexInto(MasterScpState& s) {
+  if (s.indexed) return;
+  BuildPostingLists(s);
+  s.indexed = true;
+}
+
+// Where the list comes from; false when there is nothing to read.
+bool ChooseSource(MasterScpState& s, const std::string& option, const std::string& systemFile) {
+  if (option == "off") {
+    s.source = ScpSource::Off;
+    return false;
+  }
+  if (!option.empty()) {
+    s.source = ScpSource::Named;
+    s.path = option;
+  } else if (FileExists(MasterScpFileName)) {
+    s.source = ScpSource::ContestDir;
+    s.path = MasterScpFileName;
+  } else if (!systemFile.empty() && FileExists(systemFile)) {
+    s.source = ScpSource::SystemFile;
+    s.path = systemFile;
+  } else {
+    s.source = ScpSource::None;
+    return false;
+  }
+  return true;
+}
+
+void ParseInto(MasterScpState& s, std::string_view bytes) {
+  ParseInto(s, bytes, [](size_t, uint32_t) {});
+}
+
+// The list only helps; a file that cannot be read leaves the run going without it.
+template <class Counted>
+void ReadInto(MasterScpState& s, Counted&& counted) {
+  try {
+    ParseInto(s, ReadWholeFile(s.path), counted);
+  } catch (const RuntimeFailure& failure) {
+    const ScpSource tried = s.source;
+    const std::string path = s.path;
+    s = MasterScpState{};
+    s.source = ScpSource::Unreadable;
+    s.path = tried == ScpSource::ContestDir ? std::string(MasterScpFileName) : path;
+    s.problem = failure.reason;
+  }
+}
+
+// A load in the background: the worker fills state and then sets done; the
+// main thread reads state only after it has seen done.
+struct ScpJob {
+  MasterScpState state;
+  // The counts are known well before the list: the load screen shows them.
+  std::atomic<int64_t> calls{-1};
+  std::atomic<uint32_t> damaged{0};
+  std::atomic<bool> done{false};
+  std::mutex lock;
+  std::condition_variable finished;
+};
+std::shared_ptr<ScpJob> Pending;
+
+}  // namespace
+
+uint32_t MasterScpCount() {
+  TakeMasterScpLoad();
+  return CountOf(MasterScp);
+}
+
+std::string_view MasterScpCall(uint32_t i) { return CallOf(MasterScp, i); }
+
+void ParseMasterScp(std::string_view bytes) { ParseInto(MasterScp, bytes); }
+
+void IndexMasterScp() { IndexInto(MasterScp); }
+
+std::pair<size_t, uint32_t> CountMasterScpLines(std::string_view bytes) {
+  const LineCounts n = CountLines(bytes);
+  return {n.calls, n.damaged};
 }
 
 void LoadMasterScp(const std::string& option, const std::string& systemFile) {
   ResetMasterScp();
-  if (option == "off") {
-    MasterScp.source = ScpSource::Off;
-    return;
+  if (ChooseSource(MasterScp, option, systemFile)) ReadInto(MasterScp, [](size_t, uint32_t) {});
+}
+
+void StartMasterScpLoad(const std::string& option, const std::string& systemFile) {
+  ResetMasterScp();
+  if (!ChooseSource(MasterScp, option, systemFile)) return;
+  auto job = std::make_shared<ScpJob>();
+  job->state.source = MasterScp.source;
+  job->state.path = MasterScp.path;
+  Pending = job;
+  // Detached: a quit while it still reads must not wait for it; the job
+  // outlives whichever of the two lets go of it last.
+  std::thread([job] {
+    ReadInto(job->state, [&job](size_t calls, uint32_t damaged) {
+      job->damaged.store(damaged);
+      job->calls.store(static_cast<int64_t>(calls));
+    });
+    IndexInto(job->state);
+    {
+      std::lock_guard<std::mutex> hold(job->lock);
+      job->done.store(true, std::memory_order_release);
+    }
+    job->finished.notify_all();
+  }).detach();
+}
+
+bool MasterScpLoading() { return Pending != nullptr; }
+
+bool TakeMasterScpLoad() {
+  if (!Pending || !Pending->done.load(std::memory_order_acquire)) return false;
+  MasterScp = std::move(Pending->state);
+  Pending.reset();
+  return true;
+}
+
+void WaitForMasterScpLoad() {
+  if (!Pending) return;
+  {
+    std::unique_lock<std::mutex> hold(Pending->lock);
+    Pending->finished.wait(hold, [] { return Pending->done.load(std::memory_order_acquire); });
   }
-  if (!option.empty()) {
-    MasterScp.source = ScpSource::Named;
-    MasterScp.path = option;
-  } else if (FileExists(MasterScpFileName)) {
-    MasterScp.source = ScpSource::ContestDir;
-    MasterScp.path = MasterScpFileName;
-  } else if (!systemFile.empty() && FileExists(systemFile)) {
-    MasterScp.source = ScpSource::SystemFile;
-    MasterScp.path = systemFile;
-  } else {
-    MasterScp.source = ScpSource::None;
-    return;
-  }
-  // The list only helps; a file that cannot be read leaves the run going without it.
-  try {
-    ParseMasterScp(ReadWholeFile(MasterScp.path));
-  } catch (const RuntimeFailure& failure) {
-    const ScpSource tried = MasterScp.source;
-    const std::string path = MasterScp.path;
-    ResetMasterScp();
-    MasterScp.source = ScpSource::Unreadable;
-    MasterScp.path = tried == ScpSource::ContestDir ? std::string(MasterScpFileName) : path;
-    MasterScp.problem = failure.reason;
-  }
+  TakeMasterScpLoad();
+}
+
+void ResetMasterScp() {
+  Pending.reset();
+  MasterScp = MasterScpState{};
 }
 
 std::string MasterScpLoadLine() {
+  TakeMasterScpLoad();
   const std::string head = std::string(MasterScpFileName) + " -> ";
   std::string line;
+  uint32_t count = CountOf(MasterScp), damaged = MasterScp.damagedLines;
+  if (MasterScpLoading()) {
+    const int64_t counted = Pending->calls.load();
+    if (counted < 0) {
+      const std::string from =
+          MasterScp.source == ScpSource::ContestDir ? "the contest directory" : MasterScp.path;
+      return head + "reading from " + from + ", for the live list.";
+    }
+    count = static_cast<uint32_t>(counted);
+    damaged = Pending->damaged.load();
+  }
   switch (MasterScp.source) {
     case ScpSource::NotLoaded: return {};
     case ScpSource::Off: return head + "off, no super check partial.";
@@ -181,9 +366,8 @@ std::string MasterScpLoadLine() {
     case ScpSource::SystemFile:
     case ScpSource::Named: line = " from " + MasterScp.path; break;
   }
-  line = head + std::to_string(MasterScpCount()) + " calls read" + line + ".";
-  if (MasterScp.damagedLines != 0)
-    line += " " + std::to_string(MasterScp.damagedLines) + " damaged lines skipped.";
+  line = head + std::to_string(count) + " calls read" + line + ".";
+  if (damaged != 0) line += " " + std::to_string(damaged) + " damaged lines skipped.";
   return line;
 }
 
@@ -192,11 +376,8 @@ ScpCandidates MasterScpCandidates(std::string_view text) {
   IndexMasterScp();
   for (char c : text)
     if (Code(c) == NoCode) return {};
-  if (text.size() == 1) {
-    // One character: every call is looked at.
-    const std::vector<uint32_t>& all = MasterScp.everyCall;
-    return {all.data(), all.data() + all.size(), true};
-  }
+  // One character: every call is looked at.
+  if (text.size() == 1) return {nullptr, nullptr, MasterScpCount(), true};
   // The rarest piece of two or three characters: every call holding the text
   // is in its list.
   const size_t n = text.size() < 3 ? 2 : 3;
@@ -205,8 +386,9 @@ ScpCandidates MasterScpCandidates(std::string_view text) {
   for (size_t at = 0; at + n <= text.size(); ++at) {
     uint32_t g = 0;
     for (size_t k = 0; k < n; ++k) g = g * Alphabet + Code(text[at + k]);
-    const uint32_t* b = lists.items.data() + lists.first[g];
-    const uint32_t* e = lists.items.data() + lists.first[g + 1];
+    // The shortest list in bytes: near enough the one of the fewest calls.
+    const uint8_t* b = lists.bytes.data() + lists.first[g];
+    const uint8_t* e = lists.bytes.data() + lists.first[g + 1];
     if (at == 0 || e - b < best.end - best.begin) {
       best.begin = b;
       best.end = e;

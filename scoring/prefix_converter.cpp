@@ -7,7 +7,6 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "scoring/prefix_table.h"
 
 namespace {

@@ -1,11 +1,7 @@
 #include "scoring/prefix_table.h"
 
 #include "console/files.h"
-#include "console/input.h"
-#include "console/screen.h"
-#include "console/windows.h"
 #include "model/state.h"
-#include "scoring/master_scp.h"
 
 PrefixTableState PrefixTable;
 
@@ -18,11 +14,6 @@ constexpr size_t MaxPrefixLength = 9;
 constexpr size_t PrefixColumn = 10;  // 1-based column where the prefix list starts
 
 const char* const PortableSuffixes[] = {"MM", "AM", "QRP"};
-
-void ShowOnScreen(std::string_view text) {
-  WriteText(text);
-  WriteLine();
-}
 
 void AddEntry(char points, const std::string& dxcc, const std::string& prefix) {
   if (PrefixTable.entries.size() >= MaxPrefixEntries) {
@@ -79,7 +70,8 @@ void RebuildPrefixIndex() {
     PrefixTable.firstByPrefix.emplace(PrefixTable.entries[i].prefix, i);  // keeps the first
 }
 
-void ParsePrefixLines(const std::vector<std::string>& lines, void (*show)(std::string_view)) {
+void ParsePrefixLines(const std::vector<std::string>& lines,
+                      const std::function<void(std::string_view)>& show) {
   PrefixTable.entries.clear();
   PrefixTable.leftOut = 0;
   for (const std::string& whole : lines) {
@@ -94,28 +86,13 @@ void ParsePrefixLines(const std::vector<std::string>& lines, void (*show)(std::s
   RebuildPrefixIndex();
 }
 
-void LoadPrefixTable() {
-  const std::vector<std::string> lines = ReadTextLines(PrefixFileName);
-  ParsePrefixLines(lines, ShowOnScreen);
-  if (PrefixTable.leftOut != 0) {
-    WriteText(std::string(PrefixFileName) + " -> ");
-    WriteNumber(PrefixTable.leftOut);
-    WriteText(" prefixes left out: the table holds ");
-    WriteNumber(MaxPrefixEntries);
-    WriteText(".");
-    WriteLine();
-  }
-  // The super check partial's list, read just before, has its line here too.
-  if (const std::string scp = MasterScpLoadLine(); !scp.empty()) {
-    WriteText(scp);
-    WriteLine();
-  }
-  WriteText(std::string(PrefixFileName) + " -> ");
-  WriteNumber(static_cast<long long>(PrefixTable.entries.size()));
-  WriteText(" prefixes installed.           ...any key...");
-  WriteLine();
-  GetKey();
-  FlushKeyboard();
+PrefixTableLoad LoadPrefixTable() {
+  PrefixTableLoad facts;
+  ParsePrefixLines(ReadTextLines(PrefixFileName),
+                   [&](std::string_view note) { facts.notes.emplace_back(note); });
+  facts.leftOut = PrefixTable.leftOut;
+  facts.installed = PrefixTable.entries.size();
+  return facts;
 }
 
 std::string ReducePortableCall(std::string_view call) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,16 +28,22 @@ void ResetPrefixTable();
 
 // Fill the table from the lines of a prefix file; lines holding "##" are
 // passed to show (from their 4th character). Replaces the current table.
-void ParsePrefixLines(const std::vector<std::string>& lines, void (*show)(std::string_view));
+void ParsePrefixLines(const std::vector<std::string>& lines,
+                      const std::function<void(std::string_view)>& show);
 
 // Build firstByPrefix from the entries (ParsePrefixLines does it; needed only
 // after the entries were changed by hand).
 void RebuildPrefixIndex();
 
-// Read PFXWRLD.DAT from the current directory, write its "##" lines and the
-// count line at the cursor (after a line telling how many prefixes were left
-// out when the file holds more than MaxPrefixEntries), wait for a key and drop every pending key.
-void LoadPrefixTable();
+// What loading the table found, for its load screen.
+struct PrefixTableLoad {
+  std::vector<std::string> notes;  // the "##" lines, from their 4th character
+  uint32_t leftOut = 0;            // entries beyond MaxPrefixEntries
+  size_t installed = 0;
+};
+// Read PFXWRLD.DAT from the current directory into the table (throws
+// RuntimeFailure when it cannot be read).
+PrefixTableLoad LoadPrefixTable();
 
 // DXCC text (blanks kept, at most 6) and points of a call; empty and 0 when
 // no prefix matches. A country equal to OwnPrefix scores 0.

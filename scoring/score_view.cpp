@@ -28,9 +28,22 @@ void WriteDxccColumn(const QsoRecord& q) {
 
 }  // namespace
 
+namespace {
+
+// This view moves up to ui/, beside SetRegion and SelectLogWindow; until
+// then it selects its windows itself.
+void SelectWindow(const Rect& r) { SetWindow(r.x1, r.y1, r.x2, r.y2); }
+void SelectLogWindow() {
+  TextBackground(Colour::LogBackground);
+  SelectWindow(Region::LogWindow);
+  TextColor(Colour::LogText);
+}
+
+}  // namespace
+
 void DrawDupeWindow(const DupeFacts& facts) {
   TextBackground(Colour::LowerBackground);
-  SetRegion(Region::LowerArea);
+  SelectWindow(Region::LowerArea);
   ClearWindow();
   TextColor(Colour::LowerText);
   for (uint8_t b = 2; b <= 6; ++b) {

@@ -4,7 +4,6 @@
 
 #include "console/files.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "model/state.h"
 #include "scoring/multipliers.h"
 
@@ -29,16 +28,16 @@ std::ostream& operator<<(std::ostream& out, const StationDbEntry& e) { return ou
 
 void AllocateStationDb() {
   StationDb.entries.assign(StationDbCapacity + 1, StationDbEntry{});
-  StationDb.StationDbCount = 0;
+  StationDb.count = 0;
 }
 
 void LoadStationDb() {
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
-  StationDb.StationDbCount = 0;
+  StationDb.count = 0;
   // Lines end in LF, a CR before it dropped; each is read in place.
   const std::string bytes = ReadWholeFile(StationDbFileName);
   const std::string_view all(bytes);
-  for (size_t start = 0; start < all.size() && StationDb.StationDbCount < StationDbCapacity;) {
+  for (size_t start = 0; start < all.size() && StationDb.count < StationDbCapacity;) {
     size_t end = all.find('\n', start);
     const size_t next = end == std::string_view::npos ? all.size() : end + 1;
     if (end == std::string_view::npos) end = all.size();
@@ -46,7 +45,7 @@ void LoadStationDb() {
     const std::string_view line = all.substr(start, end - start);
     start = next;
     if (line.empty() || line[0] == ';') continue;
-    StationDbEntry& entry = StationDb.entries[++StationDb.StationDbCount];
+    StationDbEntry& entry = StationDb.entries[++StationDb.count];
     entry = line.substr(0, EntryLength);
     for (uint8_t i = 0; i < entry.len; ++i) entry.text[i] = UpperCaseChar(entry.text[i]);
   }
@@ -54,30 +53,30 @@ void LoadStationDb() {
 
 void SaveStationDb() {
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(StationDb.StationDbCount) * (EntryLength + 2));
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
+  bytes.reserve(static_cast<size_t>(StationDb.count) * (EntryLength + 2));
+  for (uint16_t i = 1; i <= StationDb.count; ++i) {
     bytes += StationDb.entries[i].view();
     bytes += "\r\n";
   }
   WriteFileAtomic(StationDbFileName, bytes);
-  StationDb.StationDbChanged = false;
+  StationDb.changed = false;
 }
 
 void LookupStationDb(std::string_view call) {
-  StationDb.StationDbFound = false;
+  StationDb.found = false;
   StationDb.candidateCount = 0;
   std::string lastDistrict;
   if (call.size() > CallLength) call = call.substr(0, CallLength);
   std::string search(call);
   if (search.size() < CallLength) search += ' ';
   // Only an entry whose call is this call: the text must stand at its start.
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
+  for (uint16_t i = 1; i <= StationDb.count; ++i) {
     const std::string_view entry = StationDb.entries[i].view();
     if (entry.substr(0, search.size()) != search) continue;
-    StationDb.StationDbFound = true;
+    StationDb.found = true;
     lastDistrict = entry.size() > CallLength ? entry.substr(CallLength, 2) : std::string_view();
-    if (StationDb.candidateCount < StationDb.StationDbCandidates.size())
-      StationDb.StationDbCandidates[StationDb.candidateCount++] = lastDistrict;
+    if (StationDb.candidateCount < StationDb.candidates.size())
+      StationDb.candidates[StationDb.candidateCount++] = lastDistrict;
   }
   if (Log.CurrentQsoNr == Log.NewQsoNr && SlotExists(Log.NewQsoNr)) {
     QsoRecord& line = Slot(Log.NewQsoNr);
@@ -89,25 +88,25 @@ bool DistrictNotKnownForCall(std::string_view nrr) {
   if (StationDb.candidateCount == 0) return true;
   const std::string_view district = nrr.substr(0, 2);
   for (uint8_t i = 0; i < StationDb.candidateCount; ++i)
-    if (StationDb.StationDbCandidates[i] == district) return false;
+    if (StationDb.candidates[i] == district) return false;
   return true;
 }
 
 void AddStationDbEntry(std::string_view call, std::string_view nrr) {
-  if (StationDb.StationDbCount >= StationDbCapacity) return;
+  if (StationDb.count >= StationDbCapacity) return;
   // Only a district is learned: a serial number would later fill a false one.
   if (!IsDistrictAbbrev(nrr)) return;
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
-  StationDbEntry& entry = StationDb.entries[++StationDb.StationDbCount];
+  StationDbEntry& entry = StationDb.entries[++StationDb.count];
   entry = call.substr(0, CallLength);
   while (entry.len < CallLength) entry.text[entry.len++] = ' ';
   for (const char c : nrr.substr(0, 2)) entry.text[entry.len++] = c;
-  StationDb.StationDbChanged = true;
+  StationDb.changed = true;
 }
 
 void LearnStationDbEntry(std::string_view call, std::string_view nrr) {
-  const uint16_t before = StationDb.StationDbCount;
+  const uint16_t before = StationDb.count;
   AddStationDbEntry(call, nrr);
-  if (StationDb.StationDbCount != before)
-    AppendTextLine(StationDbFileName, StationDb.entries[StationDb.StationDbCount]);
+  if (StationDb.count != before)
+    AppendTextLine(StationDbFileName, StationDb.entries[StationDb.count]);
 }

@@ -30,12 +30,12 @@ std::ostream& operator<<(std::ostream& out, const StationDbEntry& e);
 
 struct StationDbState {
   std::vector<StationDbEntry> entries;  // 1..StationDbCapacity in one block, index 0 unused
-  uint16_t StationDbCount = 0;
-  bool StationDbOn = true;
-  bool StationDbFound = false;
-  std::array<std::string, 16> StationDbCandidates{};
+  uint16_t count = 0;
+  bool on = true;      // switched by its command, shown ON or OFF
+  bool found = false;  // the last call looked up is in it
+  std::array<std::string, 16> candidates{};  // its districts
   uint8_t candidateCount = 0;
-  bool StationDbChanged = false;
+  bool changed = false;  // entries learned since it was last saved
 };
 extern StationDbState StationDb;
 
@@ -44,10 +44,10 @@ void AllocateStationDb();
 // Reads ZI_VUVU.DAT: at most 16 characters a line, upper-cased; lines that are
 // empty or begin with ";" are skipped; at most StationDbCapacity entries.
 void LoadStationDb();
-// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears StationDbChanged.
+// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears changed.
 void SaveStationDb();
 // The entries of call: those that begin with the call and a blank (the call
-// alone when it has 14 characters). Sets StationDbFound and the candidates
+// alone when it has 14 characters). Sets found and the candidates
 // (the first 16); an empty NRR of the new-QSO line gets the last one's district.
 void LookupStationDb(std::string_view call);
 bool DistrictNotKnownForCall(std::string_view nrr);

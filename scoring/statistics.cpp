@@ -39,9 +39,18 @@ constexpr int32_t TicksPerMinute = 1094;
 
 const std::string DoubleRule(17, '\xCD');
 
+// This view moves up to ui/, beside SetRegion and SelectLogWindow; until
+// then it selects its windows itself.
+void SelectWindow(const Rect& r) { SetWindow(r.x1, r.y1, r.x2, r.y2); }
+void SelectLogWindow() {
+  TextBackground(Colour::LogBackground);
+  SelectWindow(Region::LogWindow);
+  TextColor(Colour::LogText);
+}
+
 void OpenStatsWindow() {
   TextBackground(Colour::SideBackground);
-  SetRegion(Region::Stats);
+  SelectWindow(Region::Stats);
   ClearWindow();
   TextColor(Colour::SideText);
 }
@@ -89,8 +98,8 @@ void DrawStatistics(uint16_t qsoCount) {
   OpenStatsWindow();
   WriteFixedTexts();
   At(2, 4, "   DB SIZE: ");
-  if (StationDb.StationDbCount < StationDbCapacity) {
-    WriteNumber(StationDb.StationDbCount);
+  if (StationDb.count < StationDbCapacity) {
+    WriteNumber(StationDb.count);
   } else {
     GotoXY(8, 4);
     SetTextAttr(Colour::StatsOverflow);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/program_end.h"
-#include "console/screen.h"
 #include "model/state.h"
 #include "tests/support/program_fixture.h"
 

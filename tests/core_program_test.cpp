@@ -32,7 +32,6 @@
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
-#include "ui/contest_list.h"
 
 namespace fs = std::filesystem;
 
@@ -475,7 +474,7 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   // DBASE once: OFF in the header.
   EXPECT_EQ(Row(5, 31, 43), "DBASE   : OFF");
   EXPECT_EQ(ReadCell(41, 5).attr, 15 + 16 * 4);
-  EXPECT_FALSE(StationDb.StationDbOn);
+  EXPECT_FALSE(StationDb.on);
   // Nothing of the commands reached the log; the entry line is empty again.
   EXPECT_EQ(ReadLogFile().size(), 4u);
   EXPECT_EQ(Log.NewQsoNr, 5);
@@ -487,7 +486,7 @@ TEST_F(ProgramRunTest, MultDbaseAndMemOnTheLoggingScreen) {
   keys.Type("MEM").Press(Key::Enter);
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_EQ(Row(5, 31, 43), "DBASE   : ON ");
-  EXPECT_TRUE(StationDb.StationDbOn);
+  EXPECT_TRUE(StationDb.on);
   // MEM: 1800 slots, four QSOs logged.
   EXPECT_EQ(Row(25, 3, 38), "  Memory available for 1796 QSO`s   ");
   EXPECT_EQ(ReadCell(3, 25).attr, 15 + 16 * 6);

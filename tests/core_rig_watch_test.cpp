@@ -2,7 +2,6 @@
 // this process: the kHz in the header, the band of the new-QSO line following
 // the radio, a logged QSO under edit left alone, a typed number tuning the
 // radio, and the same number refused when there is no radio.
-#include "core/rig_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 // whole with their fixtures and read back the way log checkers read them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,15 +14,6 @@
 #include "tests/support/export_logs.h"
 
 namespace {
-
-// The fixture's bytes; GENERATE=1 writes them from the builder instead, for review.
-std::string Fixture(const std::string& name, const std::string& built) {
-  if (const char* g = std::getenv("GENERATE"); g && std::string(g) == "1") {
-    std::ofstream(SourcePath("tests/fixtures/export/" + name), std::ios::binary) << built;
-    return built;
-  }
-  return ExportFixture(name);
-}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -49,9 +38,9 @@ std::vector<std::string> Words(const std::string& line) {
 TEST(Entry2010Test, TheFilesAreTheFixtures) {
   const std::vector<QsoRecord> log = Entry2010Log();
   const std::string cbr = Cabrillo3LogBytes(log, Entry2010Header());
-  EXPECT_EQ(cbr, Fixture("entry2010.CBR", cbr));
+  EXPECT_EQ(cbr, ExportFixture("entry2010.CBR"));
   const std::string adi = Adif3FileBytes(log, "DL1ABC", Entry2010Created);
-  EXPECT_EQ(adi, Fixture("entry2010.ADI", adi));
+  EXPECT_EQ(adi, ExportFixture("entry2010.ADI"));
   // The printed log: each QSO's mode and kHz on its line, MIXED on the summary sheet.
   ContestParams params;
   params.StationCall = "DL1ABC";
@@ -65,7 +54,7 @@ TEST(Entry2010Test, TheFilesAreTheFixtures) {
   std::string fil;
   WritePrintedLog(fil, log, params, Entry2010Header().print, ScoringState{}, totals, {2027, 6, 13, 12, 5, 9},
                   PrintedLogColumns::Wide);
-  EXPECT_EQ(fil, Fixture("entry2010.FIL", fil));
+  EXPECT_EQ(fil, ExportFixture("entry2010.FIL"));
 }
 
 // Each QSO line against the template, QSO: freq mo date time call rst exch

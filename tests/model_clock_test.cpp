@@ -10,6 +10,7 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "tests/support/test_env.h"
+#include "ui/clock_face.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "console/files.h"
 #include "console/program_end.h"
 #include "model/contest_files.h"
 #include "model/log_file.h"

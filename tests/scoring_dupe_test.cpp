@@ -21,11 +21,6 @@ int DupeRow(int band) { return 18 + band; }
 int Fg(int col, int row) { return ReadCell(col, row).attr & 0x0F; }
 int Bg(int col, int row) { return (ReadCell(col, row).attr >> 4) & 0x07; }
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 TEST(CallForDupeTest, Examples) {
   struct Case {
     const char* call;

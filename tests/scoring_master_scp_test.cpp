@@ -23,9 +23,10 @@ std::vector<std::string> Calls() {
 
 std::vector<uint32_t> IndexMatches(std::string_view text) {
   std::vector<uint32_t> found;
-  const ScpCandidates c = MasterScpCandidates(text);
-  for (const uint32_t* p = c.begin; p != c.end; ++p)
-    if (!c.check || MasterScpCall(*p).find(text) != std::string_view::npos) found.push_back(*p);
+  ForEachMasterScpMatchNr(text, [&](uint32_t i) {
+    found.push_back(i);
+    return true;
+  });
   return found;
 }
 
@@ -198,6 +199,56 @@ TEST_F(MasterScpLoadTest, NoFileOrOneThatCannotBeReadLeavesTheListEmpty) {
   EXPECT_EQ(MasterScp.source, ScpSource::Unreadable);
   EXPECT_EQ(MasterScpCount(), 0u);
   EXPECT_EQ(MasterScpLoadLine(), "MASTER.SCP -> missing.scp not read: No such file or directory.");
+}
+
+}  // namespace
+
+namespace {
+
+// Read in the background, the list is the same as read in line, and until it
+// is taken over the list is empty and its line says it is being read.
+TEST_F(MasterScpLoadTest, ABackgroundLoadGivesWhatALoadInLineGives) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "DL" + std::to_string(i) + "Q\n";
+  bytes += "bad call\n";
+  WriteFile("MASTER.SCP", bytes);
+  LoadMasterScp("", "");
+  const std::vector<std::string> inLine = Calls();
+  const std::string line = MasterScpLoadLine();
+  ASSERT_EQ(line, "MASTER.SCP -> 200000 calls read from the contest directory. 1 damaged lines skipped.");
+
+  StartMasterScpLoad("", "");
+  if (MasterScpLoading()) {
+    // The calls counted, the line is already the one of the whole list.
+    EXPECT_EQ(MasterScp.start.size(), 0u);
+    const std::string early = MasterScpLoadLine();
+    if (MasterScpLoading()) {
+      EXPECT_TRUE(early == line ||
+                  early == "MASTER.SCP -> reading from the contest directory, for the live list.")
+          << early;
+    }
+  }
+  WaitForMasterScpLoad();
+  EXPECT_FALSE(MasterScpLoading());
+  EXPECT_EQ(Calls(), inLine);
+  EXPECT_EQ(MasterScpLoadLine(), line);
+  EXPECT_TRUE(MasterScp.indexed);  // the worker indexed it too
+  std::vector<std::string> found;
+  ForEachMasterScpMatch("99999Q", [&](std::string_view call) {
+    found.emplace_back(call);
+    return true;
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{"DL99999Q", "DL199999Q"}));
+
+  // Nothing to read: no worker at all.
+  StartMasterScpLoad("off", "");
+  EXPECT_FALSE(MasterScpLoading());
+  EXPECT_EQ(MasterScpLoadLine(), "MASTER.SCP -> off, no super check partial.");
+  // A reset while a worker reads drops what it will bring.
+  StartMasterScpLoad("", "");
+  ResetMasterScp();
+  EXPECT_FALSE(MasterScpLoading());
+  EXPECT_EQ(MasterScpCount(), 0u);
 }
 
 }  // namespace

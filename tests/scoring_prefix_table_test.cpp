@@ -1,7 +1,5 @@
 #include "console/files.h"
-#include "console/input.h"
 #include "console/program_end.h"
-#include "console/screen.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/scoring_log.h"
@@ -15,18 +13,9 @@
 
 namespace {
 
-struct Lookup {
-  std::string dxcc;
-  int points;
-};
+using Lookup = CountryLookup;
 
-Lookup Find(const std::string& call) {
-  Lookup r;
-  uint8_t p = 99;
-  LookupCountry(call, r.dxcc, p);
-  r.points = p;
-  return r;
-}
+Lookup Find(const std::string& call) { return FindCountry(call); }
 
 Lookup FindLinear(const std::string& call) {
   Lookup r;
@@ -34,11 +23,6 @@ Lookup FindLinear(const std::string& call) {
   LookupCountryLinear(call, r.dxcc, p);
   r.points = p;
   return r;
-}
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 class PrefixTableTest : public TempDirTest {};
@@ -163,37 +147,16 @@ TEST_F(PrefixTableTest, KeepsTheFirst3300Entries) {
   EXPECT_EQ(Find("Y1").dxcc, "");
 }
 
-TEST_F(PrefixTableTest, LoadShowsHashLinesAndCountThenWaitsForAKey) {
-  WriteFile("PFXWRLD.DAT", "## Hello table\r\n# quiet\r\n" + DataLine('3', "QQ", "QQ,QX,") +
-                               "\r\n" + DataLine('6', "CT", "CT,") + "\r\n");
-  keys.Type("ab").Pause(1000).Type("c");
-  LoadPrefixTable();
-  EXPECT_EQ(Trimmed(Row(1)), "Hello table");
-  EXPECT_EQ(Trimmed(Row(2)), "PFXWRLD.DAT -> 3 prefixes installed.           ...any key...");
-  EXPECT_EQ(Trimmed(Row(3)), "");
-  EXPECT_EQ(PrefixTable.entries.size(), 3u);
-  // The pressed key and the one typed with it are gone; a later one is not.
-  ASSERT_EQ(keys.events.size(), 1u);
-  EXPECT_EQ(keys.events.front().key.ch, 'c');
-}
-
-TEST_F(PrefixTableTest, LoadOfCommentsOnlyInstallsNothing) {
-  WriteFile("PFXWRLD.DAT", "# nothing\r\n#\r\n");
-  keys.Type(" ");
-  LoadPrefixTable();
-  EXPECT_EQ(Trimmed(Row(1)), "PFXWRLD.DAT -> 0 prefixes installed.           ...any key...");
-  EXPECT_EQ(Find("QQ1ABC").dxcc, "");
-  EXPECT_EQ(Find("QQ1ABC").points, 0);
-}
-
-TEST_F(PrefixTableTest, LoadTellsHowManyWereLeftOut) {
-  std::string file;
-  for (int i = 0; i < 3310; ++i) file += DataLine('3', "X", "X" + std::to_string(i) + ",") + "\r\n";
+TEST_F(PrefixTableTest, LoadGivesTheNotesAndCountsWithoutTouchingTheScreen) {
+  std::string file = "## first note\r\n## \r\n# quiet\r\n";
+  for (int i = 0; i < 3302; ++i) file += DataLine('3', "X", "X" + std::to_string(i) + ",") + "\r\n";
   WriteFile("PFXWRLD.DAT", file);
-  keys.Type(" ");
-  LoadPrefixTable();
-  EXPECT_EQ(Trimmed(Row(1)), "PFXWRLD.DAT -> 10 prefixes left out: the table holds 3300.");
-  EXPECT_EQ(Trimmed(Row(2)), "PFXWRLD.DAT -> 3300 prefixes installed.           ...any key...");
+  const PrefixTableLoad facts = LoadPrefixTable();
+  EXPECT_EQ(facts.notes, (std::vector<std::string>{"first note", ""}));
+  EXPECT_EQ(facts.leftOut, 2u);
+  EXPECT_EQ(facts.installed, 3300u);
+  EXPECT_EQ(Trimmed(Row(1)), "");  // the load screen is the UI's
+  EXPECT_TRUE(keys.events.empty());
 }
 
 TEST_F(PrefixTableTest, MissingFileIsAnIoError) {

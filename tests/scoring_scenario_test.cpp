@@ -228,7 +228,7 @@ TEST_F(ScoringScenarioTest, FortyQsosScoreAsTheyWereWorked) {
   ExpectRecord(file[15], FinalLog[15]);
 
   EXPECT_EQ(std::vector<std::string>(StationDb.entries.begin() + 1,
-                                     StationDb.entries.begin() + 1 + StationDb.StationDbCount),
+                                     StationDb.entries.begin() + 1 + StationDb.count),
             FinalDb);
 
   // The last call listed its QSO on 15 m in the dupe window; its district

@@ -27,13 +27,13 @@ std::string Entry14(const std::string& call, const std::string& district) {
 
 std::vector<std::string> Entries() {
   std::vector<std::string> out;
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) out.push_back(StationDb.entries[i]);
+  for (uint16_t i = 1; i <= StationDb.count; ++i) out.push_back(StationDb.entries[i]);
   return out;
 }
 
 std::vector<std::string> Candidates() {
-  return std::vector<std::string>(StationDb.StationDbCandidates.begin(),
-                                  StationDb.StationDbCandidates.begin() + StationDb.candidateCount);
+  return std::vector<std::string>(StationDb.candidates.begin(),
+                                  StationDb.candidates.begin() + StationDb.candidateCount);
 }
 
 class StationDbTest : public TempDirTest {
@@ -45,7 +45,7 @@ class StationDbTest : public TempDirTest {
   }
 
   void Fill(const std::vector<std::string>& entries) {
-    for (const std::string& e : entries) StationDb.entries[++StationDb.StationDbCount] = e;
+    for (const std::string& e : entries) StationDb.entries[++StationDb.count] = e;
   }
 };
 
@@ -62,7 +62,7 @@ TEST_F(StationDbTest, LoadUpperCasesCutsAndSkipsCommentsAndEmptyLines) {
   LoadStationDb();
   EXPECT_EQ(Entries(), (std::vector<std::string>{"CT1ABC        LX", "CT1XYZ        PT",
                                                  "CT2AAA        BR", "CT3BBB        MD"}));
-  EXPECT_FALSE(StationDb.StationDbChanged);
+  EXPECT_FALSE(StationDb.changed);
 }
 
 TEST_F(StationDbTest, LoadStopsAt6000Entries) {
@@ -70,7 +70,7 @@ TEST_F(StationDbTest, LoadStopsAt6000Entries) {
   for (int i = 0; i < 6005; ++i) file += Entry14("CT" + std::to_string(i), "LX") + "\r\n";
   WriteFile("ZI_VUVU.DAT", file);
   LoadStationDb();
-  EXPECT_EQ(StationDb.StationDbCount, 6000);
+  EXPECT_EQ(StationDb.count, 6000);
   EXPECT_EQ(StationDb.entries[6000], Entry14("CT5999", "LX"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(StationDbTest, LookupFindsTheEntriesThatBeginWithTheCall) {
     SCOPED_TRACE(c.call);
     Slot(1).NRR.clear();
     LookupStationDb(c.call);
-    EXPECT_EQ(StationDb.StationDbFound, c.found);
+    EXPECT_EQ(StationDb.found, c.found);
     EXPECT_EQ(Candidates(), c.candidates);
     EXPECT_EQ(Slot(1).NRR.view(), c.filled);
   }
@@ -109,7 +109,7 @@ TEST_F(StationDbTest, CandidatesAreTheFirst16AndTheFillIsFromTheLast) {
                              "LX", "PG", "PT", "SR", "ST", "VC", "VR", "VS", "AC", "MD"};
   for (const char* d : districts) Fill({Entry14("QQ1ABC", d)});
   LookupStationDb("QQ1ABC");
-  EXPECT_TRUE(StationDb.StationDbFound);
+  EXPECT_TRUE(StationDb.found);
   EXPECT_EQ(StationDb.candidateCount, 16);
   EXPECT_EQ(Candidates(), std::vector<std::string>(districts, districts + 16));
   EXPECT_EQ(Slot(1).NRR.view(), "MD");
@@ -128,7 +128,7 @@ TEST_F(StationDbTest, OnlyAnEmptyNrrOfTheNewLineIsFilled) {
   Slot(1).NRR.clear();
   Log.CurrentQsoNr = 1;
   LookupStationDb("QQ1ABC");
-  EXPECT_TRUE(StationDb.StationDbFound);
+  EXPECT_TRUE(StationDb.found);
   EXPECT_EQ(Candidates(), std::vector<std::string>{"LX"});
   EXPECT_EQ(Slot(1).NRR.view(), "");
 }
@@ -136,9 +136,9 @@ TEST_F(StationDbTest, OnlyAnEmptyNrrOfTheNewLineIsFilled) {
 TEST_F(StationDbTest, ALookupThatFindsNothingClearsTheLastOne) {
   Fill({Entry14("QQ1ABC", "LX")});
   LookupStationDb("QQ1ABC");
-  ASSERT_TRUE(StationDb.StationDbFound);
+  ASSERT_TRUE(StationDb.found);
   LookupStationDb("QQ2ABC");
-  EXPECT_FALSE(StationDb.StationDbFound);
+  EXPECT_FALSE(StationDb.found);
   EXPECT_EQ(StationDb.candidateCount, 0);
   EXPECT_TRUE(DistrictNotKnownForCall("LX"));
 }
@@ -169,11 +169,11 @@ TEST_F(StationDbTest, LearnsOnlyDistricts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + " " + c.nrr);
     AllocateStationDb();
-    StationDb.StationDbChanged = false;
+    StationDb.changed = false;
     AddStationDbEntry(c.call, c.nrr);
     const bool added = c.added[0] != '\0';
-    EXPECT_EQ(StationDb.StationDbCount, added ? 1 : 0);
-    EXPECT_EQ(StationDb.StationDbChanged, added);
+    EXPECT_EQ(StationDb.count, added ? 1 : 0);
+    EXPECT_EQ(StationDb.changed, added);
     if (added) {
       EXPECT_EQ(StationDb.entries[1], c.added);
     }
@@ -187,14 +187,14 @@ TEST_F(StationDbTest, ALearnedStationIsAppendedToTheFileAtOnce) {
   LearnStationDbEntry("CT1XYZ", "005");  // not a district: nothing
   EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "; comment\r\nCT1ABC        LX\r\nCT1XYZ        PT\r\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"CT1ABC        LX", "CT1XYZ        PT"}));
-  EXPECT_TRUE(StationDb.StationDbChanged);  // the quit still rewrites it whole
+  EXPECT_TRUE(StationDb.changed);  // the quit still rewrites it whole
 }
 
 TEST_F(StationDbTest, AFullDatabaseTakesNoMore) {
   for (int i = 0; i < StationDbCapacity; ++i) Fill({Entry14("CT" + std::to_string(i), "LX")});
   AddStationDbEntry("CT1NEW", "PT");
-  EXPECT_EQ(StationDb.StationDbCount, StationDbCapacity);
-  EXPECT_FALSE(StationDb.StationDbChanged);
+  EXPECT_EQ(StationDb.count, StationDbCapacity);
+  EXPECT_FALSE(StationDb.changed);
   EXPECT_EQ(StationDb.entries[StationDbCapacity], Entry14("CT5999", "LX"));
 }
 
@@ -207,7 +207,7 @@ TEST_F(StationDbTest, SaveRewritesTheFileThroughATemporaryOne) {
   SaveStationDb();
   EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "CT1ABC        LX\r\nCT2AAA        BR\r\nCT1ABC        PT\r\n");
   EXPECT_EQ(ReadFile("OLD.DAT"), "; comment\r\nct1abc        lx\r\n\r\nCT2AAA        BR\r\n");
-  EXPECT_FALSE(StationDb.StationDbChanged);
+  EXPECT_FALSE(StationDb.changed);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
@@ -261,7 +261,7 @@ TEST_F(StationDbProgramTest, FillsTheNrrAndLearnsNewDistricts) {
     EXPECT_EQ(log[i].P, points[i]);
   }
   EXPECT_EQ(Entries(), (std::vector<std::string>{"CT1ABC        LX", "CT1ABC        BR"}));
-  EXPECT_TRUE(StationDb.StationDbChanged);
+  EXPECT_TRUE(StationDb.changed);
   EXPECT_EQ(Row(5, 63, 79), "   DB SIZE: 2    ");
   // Learned into the file at once, without a quit: a crash loses no station.
   EXPECT_EQ(ReadFile("ZI_VUVU.DAT"), "; known\r\nCT1ABC        LX\r\nCT1ABC        BR\r\n");
@@ -282,7 +282,7 @@ TEST_F(StationDbProgramTest, DbaseOffNeitherFillsNorLearns) {
   EXPECT_EQ(log[1].NRR.view(), "");
   EXPECT_EQ(log[2].NRR.view(), "PT");
   EXPECT_EQ(Entries(), std::vector<std::string>{"CT1ABC        LX"});
-  EXPECT_FALSE(StationDb.StationDbChanged);
+  EXPECT_FALSE(StationDb.changed);
 }
 
 TEST_F(StationDbProgramTest, AFullDatabaseShowsOverflowAndLearnsNothing) {
@@ -294,8 +294,8 @@ TEST_F(StationDbProgramTest, AFullDatabaseShowsOverflowAndLearnsNothing) {
   TypeQso("DL1AA", "1");
   TypeQso("CT1NEW", "PT");
   EXPECT_EQ(Run(), ScriptEndedStatus);
-  EXPECT_EQ(StationDb.StationDbCount, StationDbCapacity);
-  EXPECT_FALSE(StationDb.StationDbChanged);
+  EXPECT_EQ(StationDb.count, StationDbCapacity);
+  EXPECT_FALSE(StationDb.changed);
   EXPECT_EQ(Row(5, 63, 76), "   DB OVERFLOW");
   EXPECT_EQ(ReadCell(69, 5).attr, 140);
   EXPECT_EQ(ReadLogFile()[1].NRR.view(), "PT");

@@ -200,7 +200,7 @@ TEST_F(StatisticsTest, DatabaseSizeAndOverflow) {
                {6000, "   DB OVERFLOW"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    StationDb.StationDbCount = c.count;
+    StationDb.count = c.count;
     DrawStatistics(0);
     EXPECT_EQ(StatsRow(5), Padded(std::string(" ") + c.line));
   }

@@ -18,7 +18,6 @@
 #include "model/state.h"
 #include "scoring/multipliers.h"
 #include "scoring/station_db.h"
-#include "export/printed_log.h"
 #include "tests/support/export_logs.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_env.h"
@@ -166,14 +165,14 @@ TEST_F(CommandsTest, MultPagesAfterFiftyTwoEntries) {
 }
 
 TEST_F(CommandsTest, DbaseTypedTwiceReturnsTheHeaderToOn) {
-  EXPECT_TRUE(StationDb.StationDbOn);
+  EXPECT_TRUE(StationDb.on);
   EXPECT_TRUE(Run("DBASE"));
-  EXPECT_FALSE(StationDb.StationDbOn);
+  EXPECT_FALSE(StationDb.on);
   EXPECT_EQ(Row(5, 41, 43), "OFF");
   EXPECT_EQ(ReadCell(41, 5).attr, 15 + 16 * 4);
   ExpectLogAreaState();
   EXPECT_TRUE(Run("DBASE"));
-  EXPECT_TRUE(StationDb.StationDbOn);
+  EXPECT_TRUE(StationDb.on);
   EXPECT_EQ(Row(5, 41, 43), "ON ");
 }
 

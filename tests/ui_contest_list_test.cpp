@@ -10,7 +10,6 @@
 #include "console/windows.h"
 #include "tests/support/test_env.h"
 #include "ui/contest_list.h"
-#include "ui/quit.h"
 
 namespace {
 

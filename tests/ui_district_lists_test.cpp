@@ -22,6 +22,7 @@
 #include "console/program_end.h"
 #include "ui/commands.h"
 #include "ui/district_lists.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -342,26 +343,26 @@ TEST_F(DistrictListsTest, LiveListFillsTheFreePlacesWithMasterScpCallsInLightCya
   AddQso("DL1ABC", "20 ");
   AddQso("K1XX", "20 ");
   AddQso("DL2XYZ", "40 ");
-  AddQso("DL1ABC", "15 ");  // the log's calls are listed once a QSO, as without MASTER.SCP
+  AddQso("DL1ABC", "15 ");  // a station worked on two bands is listed once
   ParseMasterScp("DL9ZZ\nDL1ABC\nK1DL\nW1AW\nDL2XYZ\nDL9ZZ\nDL4B\n");
   Log.CurrentQsoNr = Log.NewQsoNr;
   GotoXY(20, 5);
   LivePartialList("DL");
 
   // The log's first, then the file's that are not listed yet, in its order.
-  const std::vector<std::string> calls = {"DL1ABC", "DL2XYZ", "DL1ABC", "DL9ZZ", "K1DL", "DL4B"};
+  const std::vector<std::string> calls = {"DL1ABC", "DL2XYZ", "DL9ZZ", "K1DL", "DL4B"};
   const std::vector<std::string> rows = LiveRows(calls);
   for (int r = 1; r <= 6; ++r) EXPECT_EQ(Lower(r), rows[r - 1]) << r;
   ExpectLowerEmpty(7);
   for (size_t i = 0; i < calls.size(); ++i) {
     const int col = 3 + 14 * static_cast<int>(i / 6), row = 19 + static_cast<int>(i % 6);
     for (size_t c = 0; c < calls[i].size(); ++c)
-      EXPECT_EQ(ReadCell(col + static_cast<int>(c), row).attr, i < 3 ? WhiteOnBlue : LightCyanOnBlue)
+      EXPECT_EQ(ReadCell(col + static_cast<int>(c), row).attr, i < 2 ? WhiteOnBlue : LightCyanOnBlue)
           << calls[i];
   }
   EXPECT_EQ(ReadCell(30, 19).attr, WhiteOnBlue);  // the rest of the area stays white on blue
   const LiveMatches m = LiveListMatches("DL");
-  EXPECT_EQ(m.count, 3);
+  EXPECT_EQ(m.count, 2);
   ASSERT_EQ(m.scpCount, 3);
   EXPECT_EQ(m.scp[0], "DL9ZZ");
   ExpectLogWindowState();
@@ -429,8 +430,10 @@ TEST_F(DistrictListsTest, TheCallEditorListsAfterEachChangeOfTwoCharactersOrMore
       {"one character", 3, {Ordinary('q')}, "xxxxxxxxxx"},
       {"two characters", 3, {Ordinary('q'), Ordinary('Q')}, "  QQ1A    "},
       {"empty log", 0, {Ordinary('q'), Ordinary('q')}, "xxxxxxxxxx"},
-      // The list of QQ stays: a call of one character is not listed.
-      {"Backspace to one", 3, {Ordinary('q'), Ordinary('q'), Ordinary(Key::Backspace)}, "  QQ1A    "},
+      // Cut back to one character, the list of QQ goes: it is not the call's.
+      {"Backspace to one", 3, {Ordinary('q'), Ordinary('q'), Ordinary(Key::Backspace)}, "          "},
+      {"Backspace to none", 3, {Ordinary('q'), Ordinary('q'), Ordinary(Key::Backspace),
+                                Ordinary(Key::Backspace)}, "          "},
       {"Backspace to two", 3, {Ordinary('z'), Ordinary('z'), Ordinary('1'), Ordinary(Key::Backspace),
                                Ordinary(Key::Backspace), Ordinary(Key::Backspace), Ordinary('q'),
                                Ordinary('q'), Ordinary('1'), Ordinary(Key::Backspace)},

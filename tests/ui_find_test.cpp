@@ -15,6 +15,7 @@
 #include "tests/support/test_env.h"
 #include "ui/find.h"
 #include "ui/log_view.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
 #include "ui/help.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

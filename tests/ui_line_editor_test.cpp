@@ -19,10 +19,8 @@ namespace {
 class LineEditorTest : public TempDirTest {
  protected:
   // Edit text at (x, y) of the whole screen with the keys scripted so far.
-  uint8_t Edit(std::string& text, int limit, int x = 5, int y = 3) {
-    uint8_t exit = 255;
-    EditLine(x, y, limit, text, exit);
-    return exit;
+  EditExit Edit(std::string& text, int limit, int x = 5, int y = 3) {
+    return EditLine(x, y, limit, text);
   }
 };
 
@@ -32,7 +30,7 @@ TEST_F(LineEditorTest, EmptyFieldShowsLimitBlanksAndTypingMovesTheCursor) {
   keys.Type("abc");
   keys.Press(Key::Enter);
   std::string text;
-  EXPECT_EQ(Edit(text, 14), 0);
+  EXPECT_EQ(Edit(text, 14), EditExit::Enter);
   EXPECT_EQ(text, "ABC");
   EXPECT_EQ(Row(3, 1, 20), "XXXXABC           XX");
   EXPECT_EQ(CursorScreenCol(), 8);
@@ -49,7 +47,7 @@ TEST_F(LineEditorTest, OverwritesAndRefusesOnceTheLimitIsReached) {
   keys.Type("7");            // refused even over a character in the middle
   keys.Press(Key::Enter);
   std::string text = "1234";
-  EXPECT_EQ(Edit(text, 5), 0);
+  EXPECT_EQ(Edit(text, 5), EditExit::Enter);
   EXPECT_EQ(text, "92345");
   EXPECT_EQ(Row(3, 5, 10), "92345 ");
 }
@@ -59,7 +57,7 @@ TEST_F(LineEditorTest, BackspaceRemovesTheLastCharacterWhereverTheCursorIs) {
   WriteText(std::string(12, 'X'));
   keys.Press(Key::Backspace).Press(Key::Enter);
   std::string text = "1234";
-  EXPECT_EQ(Edit(text, 5), 0);
+  EXPECT_EQ(Edit(text, 5), EditExit::Enter);
   EXPECT_EQ(text, "123");
   EXPECT_EQ(Row(3, 1, 12), "XXXX123  XXX");  // limit blanks, then the text
   EXPECT_EQ(CursorScreenCol(), 8);            // just behind the text
@@ -69,7 +67,7 @@ TEST_F(LineEditorTest, BackspaceRemovesTheLastCharacterWhereverTheCursorIs) {
 TEST_F(LineEditorTest, DeleteRemovesTheCharacterAtTheCursorAndWipesTheOldEnd) {
   keys.Ext(Key::Right).Ext(Key::Del).Press(Key::Enter);
   std::string text = "1234";
-  EXPECT_EQ(Edit(text, 5), 0);
+  EXPECT_EQ(Edit(text, 5), EditExit::Enter);
   EXPECT_EQ(text, "134");
   EXPECT_EQ(Row(3, 5, 8), "134 ");
   EXPECT_EQ(CursorScreenCol(), 6);  // the cursor stays in place
@@ -80,7 +78,7 @@ TEST_F(LineEditorTest, OnlyLettersDigitsSlashAndBlankCanBeTyped) {
   keys.Type("a,b.c-d/e f;");
   keys.Press(Key::Enter);
   std::string text;
-  EXPECT_EQ(Edit(text, 20), 0);
+  EXPECT_EQ(Edit(text, 20), EditExit::Enter);
   EXPECT_EQ(text, "ABCD/E F");
 }
 
@@ -88,7 +86,7 @@ TEST_F(LineEditorTest, RightStopsAtTheLimitAndTypingPastTheEndAppends) {
   for (int i = 0; i < 8; ++i) keys.Ext(Key::Right);
   keys.Type("X").Press(Key::Enter);
   std::string text = "AB";
-  EXPECT_EQ(Edit(text, 5), 0);
+  EXPECT_EQ(Edit(text, 5), EditExit::Enter);
   EXPECT_EQ(text, "ABX");
   EXPECT_EQ(CursorScreenCol(), 5 + 5);  // cursor position 6, one past the limit
 }
@@ -96,10 +94,11 @@ TEST_F(LineEditorTest, RightStopsAtTheLimitAndTypingPastTheEndAppends) {
 TEST_F(LineEditorTest, ExitCodesAndIgnoredKeys) {
   struct Case {
     PcKey key;
-    uint8_t exit;
+    EditExit exit;
   } cases[] = {
-      {Ordinary(Key::Enter), 0}, {Ordinary(Key::Tab), 1},   {Extended(Key::Up), 3},
-      {Extended(Key::Down), 4},  {Ordinary(Key::Escape), 5},
+      {Ordinary(Key::Enter), EditExit::Enter}, {Ordinary(Key::Tab), EditExit::Tab},
+      {Extended(Key::Up), EditExit::Up},       {Extended(Key::Down), EditExit::Down},
+      {Ordinary(Key::Escape), EditExit::Escape},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.exit));
@@ -110,6 +109,59 @@ TEST_F(LineEditorTest, ExitCodesAndIgnoredKeys) {
     EXPECT_EQ(text, "AB");
     EXPECT_EQ(CursorScreenCol(), 5);
   }
+}
+
+// The options: what a field takes, typing over a full text, Up and Down,
+// Ctrl-Enter, the owner's hot key and the change callback.
+TEST_F(LineEditorTest, OptionsChangeWhatTheFieldTakesAndHowItEnds) {
+  std::vector<std::string> changes;
+  EditOptions options;
+  options.accepts = [](uint8_t c) { return c >= '0' && c <= '9'; };
+  options.typeOverWhenFull = true;
+  options.upDownExits = false;
+  options.ctrlEnterExits = true;
+  options.changed = [&](const std::string& t) { changes.push_back(t); };
+  int hotKeys = 0;
+  options.hotKey = [&](const PcKey& key) { return key == Ordinary(Key::CtrlN) && ++hotKeys; };
+  keys.Type("a1");  // a letter is refused here; the full text is typed over
+  keys.Ext(Key::Left).Ext(Key::Left).Type("9");
+  keys.Press(Key::CtrlN);                  // the owner's key: the edit goes on where it was
+  keys.Type("8").Ext(Key::Up).Ext(Key::Down).Press(Key::Backspace).Press(Key::CtrlEnter);
+  std::string text = "1234";
+  EXPECT_EQ(EditLine(5, 3, 4, text, options), EditExit::CtrlEnter);
+  EXPECT_EQ(text, "983");
+  EXPECT_EQ(changes, (std::vector<std::string>{"1234", "9234", "9834", "983"}));
+  EXPECT_EQ(Row(3, 5, 8), "983 ");
+  EXPECT_EQ(hotKeys, 1);
+}
+
+// The text operations shared by the line editor and the QSO field editors.
+TEST(LineTextTest, PutEraseAndEraseLast) {
+  struct Case {
+    const char* text;
+    size_t at;
+    bool insert;
+    const char* put;     // after PutCharAt(text, at, 'X', insert)
+    const char* erased;  // after EraseCharAt(text, at)
+  } cases[] = {
+      {"ABC", 0, false, "XBC", "BC"},  {"ABC", 1, true, "AXBC", "AC"},
+      {"ABC", 3, false, "ABCX", "ABC"}, {"ABC", 9, true, "ABCX", "ABC"},  // past the end: appended
+      {"", 0, false, "X", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at));
+    std::string put = c.text, erased = c.text;
+    PutCharAt(put, c.at, 'X', c.insert);
+    EraseCharAt(erased, c.at);
+    EXPECT_EQ(put, c.put);
+    EXPECT_EQ(erased, c.erased);
+  }
+  std::string text = "AB";
+  EraseLastChar(text);
+  EXPECT_EQ(text, "A");
+  EraseLastChar(text);
+  EraseLastChar(text);  // nothing left: nothing happens
+  EXPECT_EQ(text, "");
 }
 
 class ClockDialogTest : public TempDirTest {

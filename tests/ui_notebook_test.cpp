@@ -10,12 +10,14 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "model/layout.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
 #include "ui/notebook.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -29,6 +31,12 @@ std::string NoteBytes(const std::string& call, const std::string& remark) {
   r[15] = static_cast<char>(remark.size());
   r.replace(16, remark.size(), remark);
   return r;
+}
+
+std::vector<PcKey> TypedKeys(const std::string& text) {
+  std::vector<PcKey> keys;
+  for (char c : text) keys.push_back(Ordinary(static_cast<uint8_t>(c)));
+  return keys;
 }
 
 class NotebookTest : public TempDirTest {
@@ -62,11 +70,7 @@ class NotebookTest : public TempDirTest {
     screen.Pause(10).Press(Key::Escape);
     OpenNotebook();
   }
-  static std::vector<PcKey> Typed(const std::string& text) {
-    std::vector<PcKey> keys;
-    for (char c : text) keys.push_back(Ordinary(static_cast<uint8_t>(c)));
-    return keys;
-  }
+  static std::vector<PcKey> Typed(const std::string& text) { return TypedKeys(text); }
   // Row r (1..5) of the notebook window in the last shot: the call field
   // and the remark field.
   std::string Shown(int r) { return screen.RowText(screen.shots.size() - 1, 2 + r, 41, 77); }
@@ -364,6 +368,68 @@ TEST_F(NotebookTest, ANoteTypedOnTheEmptyNoteIsKeptWhenClosed) {
   Open({});  // nothing typed: nothing more kept
   EXPECT_EQ(Notebook.NextNote, 4);
   EXPECT_EQ(Shown(3), RowOf("G4ABC", ""));
+}
+
+// Down on the note being written opens the next note, as Enter on its remark
+// does: the next note is typed on a note of its own, from its CALL.
+struct DownCase {
+  const char* name;
+  std::vector<PcKey> keys;
+  int notes;  // already there; the typing starts on the empty note behind them
+  std::string call, remark, nextCall;
+};
+
+class NotebookDownTest : public NotebookTest, public ::testing::WithParamInterface<DownCase> {};
+
+std::vector<PcKey> Then(std::vector<PcKey> a, const std::vector<PcKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_P(NotebookDownTest, DownOnTheNoteBeingWrittenOpensTheNext) {
+  const DownCase& c = GetParam();
+  Notes(c.notes);
+  Open(c.keys);
+  const uint16_t written = static_cast<uint16_t>(c.notes + 1);
+  EXPECT_EQ(Note(written).CALL.view(), c.call);
+  EXPECT_EQ(Note(written).REMARKS.view(), c.remark);
+  EXPECT_EQ(Note(written + 1).CALL.view(), c.nextCall);
+  EXPECT_EQ(Note(written + 1).REMARKS.view(), "");
+  EXPECT_EQ(Notebook.NextNote, written + 2);  // both kept
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NotebookDownTest,
+    ::testing::Values(
+        DownCase{"FromTheRemark",
+                 Then(Then(TypedKeys("cu9ab\tsked 40m"), {Extended(Key::Down)}), TypedKeys("k1xy")), 0,
+                 "CU9AB", "SKED 40M", "K1XY"},
+        DownCase{"FromTheCall", Then(Then(TypedKeys("dl1abc"), {Extended(Key::Down)}), TypedKeys("g4x")),
+                 0, "DL1ABC", "", "G4X"},
+        DownCase{"OnTheBottomRow",
+                 Then(Then(TypedKeys("ea1zz\tqrv 15"), {Extended(Key::Down)}), TypedKeys("f5aa")), 4,
+                 "EA1ZZ", "QRV 15", "F5AA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-N inside the notebook saves the notes, the one being written too, and
+// the editing goes on where it was.
+TEST_F(NotebookTest, CtrlNInsideTheNotebookSavesAndTheEditGoesOn) {
+  Notes(1);
+  std::vector<PcKey> keys = Then(Typed("dl1abc"), {Ordinary(Key::CtrlN)});
+  Open(Then(keys, Typed("x")));
+  EXPECT_EQ(ReadFile("TEST.NOT"), NoteBytes("C1", "R1") + NoteBytes("DL1ABC", ""));
+  EXPECT_EQ(Note(2).CALL.view(), "DL1ABCX");  // typed on behind, not over it
+  EXPECT_EQ(Notebook.NextNote, 3);
+  const size_t saved = screen.shots.size() - 2;  // before the last key
+  EXPECT_NE(screen.RowText(saved, 19, 14, 44).find("NOTE-BOOK SAVED -> TEST.NOT"), std::string::npos);
+  EXPECT_EQ(screen.RowText(saved, 4, 41, 77), RowOf("DL1ABC", ""));  // the notebook still shown
+}
+
+// The help box says how a note is opened and left.
+TEST_F(NotebookTest, HelpSaysEnterOpensTheNextNote) {
+  Open({});
+  EXPECT_EQ(screen.RowText(0, 24, 46, 77), " ENTER   -  NEXT FIELD/NEW NOTE ");
+  EXPECT_EQ(screen.RowText(0, 23, 46, 77), " ESC     -  EXIT                ");
 }
 
 // --- the .NOT file ----------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "console/keys.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/program_fixture.h"

@@ -125,7 +125,7 @@ TEST_F(QuitTest, TheWholeLogAndTheChangedStationDbAreSaved) {
   LogQsos(3);
   WriteFile("TEST.LOG", std::string(61, 'x'));  // an older, shorter file is replaced
   AddStationDbEntry("CT1ABC", "LX");
-  ASSERT_TRUE(StationDb.StationDbChanged);
+  ASSERT_TRUE(StationDb.changed);
   keys.Press(Key::Enter);
   QuitAndExpectExit();
   const std::string log = ReadFile("TEST.LOG");
@@ -178,7 +178,7 @@ TEST_F(ArchiveTest, NotReadyWithoutAWritableDirectory) {
   for (const char* dir : {"", "MISSING", "AFILE"}) {
     SCOPED_TRACE(dir);
     Options.archiveDir = dir;
-    ArchiveToDriveA();
+    CopyContestToArchive();
     ExpectMessage("      DRIVE A: NOT READY    !");
   }
   EXPECT_FALSE(Exists("MISSING"));
@@ -196,7 +196,7 @@ TEST_F(ArchiveTest, TheContestDirectoryItselfIsNotReady) {
   for (const std::string& d : {std::string("."), std::string("./"), dir, dir + "/", std::string("HERE")}) {
     SCOPED_TRACE(d);
     Options.archiveDir = d;
-    ArchiveToDriveA();
+    CopyContestToArchive();
     ExpectMessage("      DRIVE A: NOT READY    !");
   }
   EXPECT_EQ(ReadFile("TEST.LOG"), damaged);
@@ -211,7 +211,7 @@ TEST_F(ArchiveTest, CopiesTheLogAndTheParameters) {
     SCOPED_TRACE(dir);
     fs::remove("ARCH/TEST.LOG");
     Options.archiveDir = dir;
-    ArchiveToDriveA();
+    CopyContestToArchive();
     ExpectMessage("  CONTEST-LOG SAVED TO DRIVE A: !");
     EXPECT_EQ(ReadFile("ARCH/TEST.LOG"), LogFileBytes());
     EXPECT_EQ(ReadFile("ARCH/TEST.PAR"), parBytes);
@@ -225,7 +225,7 @@ TEST_F(ArchiveTest, AFailingWriteLeavesTheRunGoingWithAMessage) {
   LogQsos(1);
   fs::create_directories("ARCH/TEST.LOG");  // a directory in the way of the copy
   Options.archiveDir = "ARCH";
-  ArchiveToDriveA();
+  CopyContestToArchive();
   ExpectMessage("     ARCHIVE WRITE FAILED    !");
   EXPECT_FALSE(Exists("ARCH/TEST.PAR"));
   EXPECT_EQ(std::distance(fs::directory_iterator("ARCH"), fs::directory_iterator()), 1);  // no temporary

@@ -12,12 +12,12 @@
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/log_file.h"
 #include "model/state.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
 #include "ui/commands.h"
 #include "ui/rate_view.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "core/field_editor.h"
-#include "model/clock.h"
-#include "model/layout.h"
 #include "model/state.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
 #include "tests/support/test_env.h"
+#include "ui/clock_face.h"
+#include "ui/screen_regions.h"
 #include "ui/screen_saver.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "export/adif.h"
 #include "export/cabrillo.h"
 #include "export/output.h"
-#include "export/print_dialog.h"
 #include "export/res.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -21,9 +20,11 @@
 #include "ui/help.h"
 #include "ui/line_editor.h"
 #include "ui/message_line.h"
+#include "ui/print_dialog.h"
 #include "ui/quit.h"
 #include "ui/rate_view.h"
 #include "ui/commands.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -77,12 +78,12 @@ void ShowMultipliers() {
 }
 
 void ToggleStationDb() {
-  StationDb.StationDbOn = !StationDb.StationDbOn;
+  StationDb.on = !StationDb.on;
   TextBackground(Colour::HeaderBackground);
   SetRegion(Region::Header);
   TextColor(Colour::HeaderText);
   GotoXY(40, 5);
-  WriteText(StationDb.StationDbOn ? "ON " : "OFF");
+  WriteText(StationDb.on ? "ON " : "OFF");
   SelectLogWindow();
 }
 

@@ -12,7 +12,6 @@
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/params.h"
-#include "ui/quit.h"
 
 namespace {
 

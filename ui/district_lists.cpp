@@ -8,9 +8,11 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "model/colours.h"
+#include "model/log_call_index.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/multipliers.h"
+#include "ui/screen_regions.h"
 
 static_assert(LiveList::MaxCalls ==
                   ((LiveList::LastCol - LiveList::FirstCol) / LiveList::ColStep + 1) * LiveList::Rows,
@@ -132,11 +134,16 @@ void PartialCallCheck(std::string_view text) {
 
 LiveMatches LivePartialMatches(std::string_view text) {
   LiveMatches m;
-  if (text.empty()) return m;
-  for (uint16_t k = 1; k < Log.NewQsoNr && m.count < LiveList::MaxCalls; ++k) {
-    if (k == Log.CurrentQsoNr) continue;
-    if (Contains(Slot(k).CALL.view(), text)) m.qso[m.count++] = k;
-  }
+  // A station worked on several bands is listed once, at its first QSO.
+  auto listed = [&m](std::string_view call) {
+    for (int i = 0; i < m.count; ++i)
+      if (Slot(m.qso[i]).CALL.view() == call) return true;
+    return false;
+  };
+  ForEachLoggedCallMatch(text, [&](uint16_t k) {
+    if (k != Log.CurrentQsoNr && !listed(Slot(k).CALL.view())) m.qso[m.count++] = k;
+    return m.count < LiveList::MaxCalls;
+  });
   return m;
 }
 
@@ -173,6 +180,13 @@ void LivePartialList(std::string_view text) {
     place(m.count + j);
     WriteText(m.scp[j]);
   }
+  SelectLogWindow();
+  GotoXY(cx, cy);
+}
+
+void ClearLivePartialList() {
+  const int cx = WhereX(), cy = WhereY();
+  OpenLowerArea();
   SelectLogWindow();
   GotoXY(cx, cy);
 }

@@ -35,7 +35,8 @@ std::string PartialCheckLine(const QsoRecord& q);
 void PartialCallCheck(std::string_view text);
 
 // The QSOs of the live list: those of 1..NewQsoNr-1 but CurrentQsoNr whose
-// CALL contains text, in log order, at most LiveList::MaxCalls.
+// CALL contains text, in log order, each call once (its first QSO), at most
+// LiveList::MaxCalls.
 struct LiveMatches {
   std::array<uint16_t, LiveList::MaxCalls> qso{};
   int count = 0;
@@ -50,3 +51,5 @@ LiveMatches LiveListMatches(std::string_view text);
 // The matching calls in up to four columns of the lower area, the log's in
 // white, MASTER.SCP's in light cyan; the cursor stays where it was.
 void LivePartialList(std::string_view text);
+// Empty the lower area again, the cursor staying where it was.
+void ClearLivePartialList();

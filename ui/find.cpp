@@ -11,6 +11,7 @@
 #include "model/state.h"
 #include "ui/log_view.h"
 #include "ui/message_line.h"
+#include "ui/screen_regions.h"
 
 bool MatchesFind(uint16_t n, std::string_view text) {
   text = text.substr(0, FindTextLength);

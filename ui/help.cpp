@@ -6,7 +6,7 @@
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/state.h"
+#include "ui/screen_regions.h"
 
 // \x18 and \x19 are the up and down arrows of the code page.
 const std::string_view HelpText[HelpLineCount + 1] = {

@@ -47,10 +47,26 @@ int TwoCharNumber(const std::string& text, size_t pos) {
 
 }  // namespace
 
-void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
-  exitCode = 255;
+void PutCharAt(std::string& text, size_t at, char c, bool insert) {
+  if (at > text.size()) at = text.size();
+  if (!insert && at < text.size()) text.erase(at, 1);
+  text.insert(at, 1, c);
+}
+
+void EraseCharAt(std::string& text, size_t at) {
+  if (at < text.size()) text.erase(at, 1);
+}
+
+void EraseLastChar(std::string& text) {
+  if (!text.empty()) text.pop_back();
+}
+
+EditExit EditLine(int x, int y, int limit, std::string& text, const EditOptions& options) {
   int& cursor = LineEditor.cursor;
   cursor = 1;
+  auto changed = [&] {
+    if (options.changed) options.changed(text);
+  };
   GotoXY(x, y);
   if (!text.empty())
     WriteText(text);
@@ -58,32 +74,36 @@ void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
     WriteBlanks(limit);
   GotoXY(x, y);
 
-  while (exitCode > 5) {
-    PcKey key = GetKey();
+  for (;;) {
+    const PcKey key = GetKey();
+    if (options.hotKey && options.hotKey(key)) {
+      GotoXY(x + cursor - 1, y);
+      continue;
+    }
     if (!key.extended()) {
-      char c = static_cast<char>(key.ch);
-      c = UpperCaseChar(c);
-      if (key.ch == Key::Enter) {
-        exitCode = 0;
-      } else if (key.ch == Key::Escape) {
-        exitCode = 5;
-      } else if (key.ch == Key::Tab) {
-        exitCode = 1;
-      } else if (IsFieldChar(c)) {
-        // Overwrite only: once the text is full nothing more is taken, not
-        // even over a character in the middle.
-        if (static_cast<int>(text.size()) < limit) {
+      const auto c = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
+      const int length = static_cast<int>(text.size());
+      if (key.ch == Key::Enter) return EditExit::Enter;
+      if (key.ch == Key::Escape) return EditExit::Escape;
+      if (key.ch == Key::Tab) return EditExit::Tab;
+      if (options.ctrlEnterExits && key.ch == Key::CtrlEnter) return EditExit::CtrlEnter;
+      if (options.accepts ? options.accepts(c) : IsFieldChar(static_cast<char>(c))) {
+        // Once the text is full nothing more is taken, not even over a
+        // character in the middle, unless the field is typed over.
+        const bool room =
+            length < limit || (options.typeOverWhenFull && length == limit && cursor <= length);
+        if (room) {
           LineEditor.TextTyped = true;
-          const size_t at = static_cast<size_t>(cursor - 1);
-          if (at < text.size()) text.erase(at, 1);
-          text.insert(at < text.size() ? at : text.size(), 1, c);
+          PutCharAt(text, static_cast<size_t>(cursor - 1), static_cast<char>(c), false);
+          changed();
           GotoXY(x, y);
           WriteText(text);
           ++cursor;
         }
       } else if (key.ch == Key::Backspace) {
         // Always the last character, wherever the cursor stands.
-        if (!text.empty()) text.pop_back();
+        EraseLastChar(text);
+        changed();
         GotoXY(x, y);
         WriteBlanks(limit);
         GotoXY(x, y);
@@ -93,7 +113,8 @@ void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
     } else {
       switch (key.scan) {
         case Key::Del:
-          if (static_cast<size_t>(cursor - 1) < text.size()) text.erase(cursor - 1, 1);
+          EraseCharAt(text, static_cast<size_t>(cursor - 1));
+          changed();
           GotoXY(x, y);
           WriteText(text);
           WriteChar(' ');  // wipes the old last character
@@ -104,8 +125,12 @@ void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
         case Key::Right:
           if (cursor < limit) ++cursor;
           break;
-        case Key::Up: exitCode = 3; break;
-        case Key::Down: exitCode = 4; break;
+        case Key::Up:
+          if (options.upDownExits) return EditExit::Up;
+          break;
+        case Key::Down:
+          if (options.upDownExits) return EditExit::Down;
+          break;
         default: break;
       }
     }
@@ -113,40 +138,52 @@ void EditLine(int x, int y, int limit, std::string& text, uint8_t& exitCode) {
   }
 }
 
-void SetClockDialog() {
-  LineEditor.TextTyped = false;
-  const int64_t correctionBefore = Clock.CorrectionSeconds;
-  std::string date = QsoDateText();
-  std::string time = QsoTimeText();
+namespace {
 
-  TextBackground(Colour::ClockBackground);
-  const Rect& d = Region::ClockDialog;
-  OpenWindow(d.x1, d.y1, d.x2, d.y2, " GMT OK? ", Colour::ClockTitle, Colour::ClockFrame);
+// A time (HHMM) over a date (DDMMYY) in a window of its own: Enter hands a
+// field to its action; Up or Down on the date goes back to the time; Escape
+// on the time, or any other way off the date, closes it.
+void TimeAndDateDialog(const Rect& d, const std::string& title, int background, std::string time,
+                       std::string date, const std::function<void(const std::string&)>& timeEntered,
+                       const std::function<void(const std::string&)>& dateEntered) {
+  TextBackground(background);
+  OpenWindow(d.x1, d.y1, d.x2, d.y2, title, Colour::ClockTitle, Colour::ClockFrame);
   ClearWindow();
   GotoXY(2, 1);
   WriteText("TIME : " + time);
   GotoXY(2, 2);
   WriteText("DATE : " + date);
 
-  uint8_t exit = 255;
   for (;;) {
-    EditLine(9, 1, 5, time, exit);
-    if (exit == 5) break;
-    // Only a typed time is set, so that confirming does not reset the seconds.
-    if (exit == 0 && LineEditor.TextTyped)
-      SetProgramTime(TwoCharNumber(time, 1), TwoCharNumber(time, 3));
+    EditExit exit = EditLine(9, 1, 5, time);
+    if (exit == EditExit::Escape) break;
+    if (exit == EditExit::Enter) timeEntered(time);
 
-    EditLine(9, 2, 7, date, exit);
-    if (exit == 3 || exit == 4) continue;
-    if (exit == 0) {
-      int year = TwoCharNumber(date, 5);
-      year += year <= 50 ? 2000 : 1900;
-      // An impossible date is refused and the clock stays as it was.
-      SetProgramDate(year, TwoCharNumber(date, 3), TwoCharNumber(date, 1));
-    }
+    exit = EditLine(9, 2, 7, date);
+    if (exit == EditExit::Up || exit == EditExit::Down) continue;
+    if (exit == EditExit::Enter) dateEntered(date);
     break;
   }
   CloseWindow();
+}
+
+}  // namespace
+
+void SetClockDialog() {
+  LineEditor.TextTyped = false;
+  const int64_t correctionBefore = Clock.CorrectionSeconds;
+  TimeAndDateDialog(
+      Region::ClockDialog, " GMT OK? ", Colour::ClockBackground, QsoTimeText(), QsoDateText(),
+      [](const std::string& time) {
+        // Only a typed time is set, so that confirming does not reset the seconds.
+        if (LineEditor.TextTyped) SetProgramTime(TwoCharNumber(time, 1), TwoCharNumber(time, 3));
+      },
+      [](const std::string& date) {
+        int year = TwoCharNumber(date, 5);
+        year += year <= 50 ? 2000 : 1900;
+        // An impossible date is refused and the clock stays as it was.
+        SetProgramDate(year, TwoCharNumber(date, 3), TwoCharNumber(date, 1));
+      });
   // Kept with the contest, as a set PC clock stayed set for the next start.
   if (Clock.CorrectionSeconds != correctionBefore && !Entry.ContestName.empty())
     SaveClockCorrection();
@@ -154,29 +191,8 @@ void SetClockDialog() {
 
 void EditQsoTimeDialog() {
   QsoRecord& qso = Slot(Log.CurrentQsoNr);
-  std::string utc = qso.UTC.str();
-  std::string date = qso.DATE.str();
-
-  TextBackground(Colour::QsoTimeBackground);
-  const Rect& d = Region::QsoTimeDialog;
-  OpenWindow(d.x1, d.y1, d.x2, d.y2, " " + qso.CALL.str() + " ", Colour::ClockTitle,
-             Colour::ClockFrame);
-  ClearWindow();
-  GotoXY(2, 1);
-  WriteText("TIME : " + utc);
-  GotoXY(2, 2);
-  WriteText("DATE : " + date);
-
-  uint8_t exit = 255;
-  for (;;) {
-    EditLine(9, 1, 5, utc, exit);
-    if (exit == 5) break;
-    if (exit == 0) qso.UTC = std::string_view(utc).substr(0, 4);
-
-    EditLine(9, 2, 7, date, exit);
-    if (exit == 3 || exit == 4) continue;
-    if (exit == 0) qso.DATE = std::string_view(date).substr(0, 6);
-    break;
-  }
-  CloseWindow();
+  TimeAndDateDialog(
+      Region::QsoTimeDialog, " " + qso.CALL.str() + " ", Colour::QsoTimeBackground, qso.UTC.str(),
+      qso.DATE.str(), [&](const std::string& utc) { qso.UTC = std::string_view(utc).substr(0, 4); },
+      [&](const std::string& date) { qso.DATE = std::string_view(date).substr(0, 6); });
 }

@@ -14,6 +14,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "ui/screen_regions.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "console/screen.h"
 #include "console/text.h"
-#include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "ui/message_line.h"
+#include "ui/screen_regions.h"
 
 void ShowMessageLine(int row, std::string_view message) {
   message = message.substr(0, 35);

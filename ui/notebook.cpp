@@ -2,43 +2,17 @@
 
 #include <algorithm>
 
-#include "console/files.h"
-#include "console/input.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/text.h"
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
 #include "ui/line_editor.h"
 #include "ui/message_line.h"
 
-NotebookState Notebook;
-
-void ResetNotebook() { Notebook = NotebookState{}; }
-
-NoteRecord& Note(uint16_t n) { return Notebook.notes.at(n); }
-
-std::string NotebookFileName() { return Entry.ContestName + ".NOT"; }
-
 namespace {
-
-// Exit codes of the note editors.
-constexpr uint8_t NoteEnter = 0, NoteTab = 1, NoteCopy = 2, NoteMoved = 3, NoteEscape = 5;
-
-template <size_t N>
-void AppendField(std::string& out, const FixedText<N>& field) {
-  out += static_cast<char>(field.len);
-  out.append(field.data.data(), N);
-}
-
-// A length byte past the field's capacity would reach beyond it.
-template <size_t N>
-void ReadField(FixedText<N>& field, const char* bytes) {
-  field.len = std::min<uint8_t>(static_cast<uint8_t>(bytes[0]), N);
-  std::copy(bytes + 1, bytes + 1 + N, field.data.begin());
-}
 
 const NoteRecord EmptyNote{};
 
@@ -73,87 +47,34 @@ void MoveNoteDown() {
 
 bool IsNoteChar(uint8_t c) { return c == ' ' || (c >= 38 && c <= 122); }
 
-// EditLine's keys on a field of CurrentNote, stored into the note at every
-// change. A full remark can be typed over, but only on a character: the
-// field holds no more than its limit.
-template <size_t N>
-uint8_t EditNoteField(FixedText<N> NoteRecord::*member, int x, int y, int limit, bool fullTypedOver) {
-  uint8_t exitCode = 255;
-  int& cursor = LineEditor.cursor;
-  cursor = 1;
-  std::string text = (Note(Notebook.CurrentNote).*member).str();
-  auto store = [&] { (Note(Notebook.CurrentNote).*member).assign(text); };
-  auto blanks = [&] {
-    GotoXY(x, y);
-    for (int i = 0; i < limit; ++i) WriteChar(' ');
-  };
-  if (text.empty()) blanks();
-  GotoXY(x, y);
-  WriteText(text);
-  GotoXY(x, y);
+// A note typed on the empty note behind the last one and left with Escape
+// or Ctrl-Enter is a note too: saving only notes 1..NextNote-1 would drop it.
+void KeepTheOfferedNote() {
+  const NoteRecord& offered = Note(Notebook.NextNote);
+  if (Notebook.NextNote < NoteSlots && (!offered.CALL.empty() || !offered.REMARKS.empty()))
+    ++Notebook.NextNote;
+}
 
-  while (exitCode == 255) {
-    const PcKey key = GetKey();
-    if (!key.extended()) {
-      const auto c = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
-      const int length = static_cast<int>(text.size());
-      if (c == Key::Enter) {
-        exitCode = NoteEnter;
-      } else if (c == Key::Escape) {
-        exitCode = NoteEscape;
-      } else if (c == Key::Tab) {
-        exitCode = NoteTab;
-      } else if (c == Key::CtrlEnter) {
-        exitCode = NoteCopy;
-      } else if (IsNoteChar(c)) {
-        const bool room = length < limit || (fullTypedOver && length == limit && cursor <= length);
-        if (room) {
-          LineEditor.TextTyped = true;
-          const size_t at = static_cast<size_t>(cursor - 1);
-          if (at < text.size()) text.erase(at, 1);
-          text.insert(std::min(at, text.size()), 1, static_cast<char>(c));
-          store();
-          GotoXY(x, y);
-          WriteText(text);
-          ++cursor;
-        }
-      } else if (c == Key::Backspace) {
-        if (!text.empty()) text.pop_back();
-        store();
-        blanks();
-        GotoXY(x, y);
-        WriteText(text);
-        cursor = static_cast<int>(text.size()) + 1;
-      }
-    } else {
-      switch (key.scan) {
-        case Key::Del:
-          if (static_cast<size_t>(cursor - 1) < text.size()) text.erase(cursor - 1, 1);
-          store();
-          GotoXY(x, y);
-          WriteText(text);
-          WriteChar(' ');
-          break;
-        case Key::Left:
-          if (cursor > 1) --cursor;
-          break;
-        case Key::Right:
-          if (cursor < limit) ++cursor;
-          break;
-        case Key::Up:
-          if (Notebook.CurrentNote > 1) MoveNoteUp();
-          exitCode = NoteMoved;
-          break;
-        case Key::Down:
-          if (Notebook.CurrentNote < Notebook.NextNote) MoveNoteDown();
-          exitCode = NoteMoved;
-          break;
-        default: break;
-      }
-    }
-    if (exitCode != NoteMoved) GotoXY(x + cursor - 1, y);
-  }
-  return exitCode;
+// A field of CurrentNote in the line editor, stored into the note at every
+// change; Ctrl-N saves the notes and the edit goes on. A full remark can be
+// typed over, but only on a character: the field holds no more than its limit.
+template <size_t N>
+EditExit EditNoteField(FixedText<N> NoteRecord::*member, int x, int y, int limit, bool typeOver) {
+  std::string text = (Note(Notebook.CurrentNote).*member).str();
+  EditOptions options;
+  options.accepts = IsNoteChar;
+  options.typeOverWhenFull = typeOver;
+  options.ctrlEnterExits = true;
+  options.changed = [member](const std::string& t) { (Note(Notebook.CurrentNote).*member).assign(t); };
+  options.hotKey = [](const PcKey& key) {
+    if (key != Ordinary(Key::CtrlN)) return false;
+    const TextWindowState notebookWindow = Console.window;
+    KeepTheOfferedNote();
+    SaveNotebook();
+    Console.window = notebookWindow;
+    return true;
+  };
+  return EditLine(x, y, limit, text, options);
 }
 
 void WriteNotebookHelp() {
@@ -168,8 +89,10 @@ void WriteNotebookHelp() {
   WriteLine();
   WriteText(" CTR-ENT -  COPY RECORD TO LOG");
   WriteLine();
-  // No line end after the last line: it would scroll the window.
   WriteText(" ESC     -  EXIT");
+  WriteLine();
+  // No line end after the last line: it would scroll the window.
+  WriteText(" ENTER   -  NEXT FIELD/NEW NOTE");
 }
 
 // Enter on a remark: the next note, on the next row; the last slot is never
@@ -184,14 +107,6 @@ void NextNoteRow() {
   DrawNoteRow(Notebook.CurrentNote, Notebook.NoteRow);
 }
 
-// A note typed on the empty note behind the last one and left with Escape
-// or Ctrl-Enter is a note too: saving only notes 1..NextNote-1 would drop it.
-void KeepTheOfferedNote() {
-  const NoteRecord& offered = Note(Notebook.NextNote);
-  if (Notebook.NextNote < NoteSlots && (!offered.CALL.empty() || !offered.REMARKS.empty()))
-    ++Notebook.NextNote;
-}
-
 void CopyNoteToNewQso() {
   if (!SlotExists(Log.NewQsoNr)) return;
   Slot(Log.NewQsoNr).CALL = CallFieldText(Note(Notebook.CurrentNote).CALL.view());
@@ -199,55 +114,11 @@ void CopyNoteToNewQso() {
 
 }  // namespace
 
-std::string NotebookFileBytes() {
-  std::string bytes;
-  bytes.reserve(NoteRecordSize * Notebook.NextNote);
-  for (uint16_t n = 1; n < Notebook.NextNote; ++n) {
-    AppendField(bytes, Note(n).CALL);
-    AppendField(bytes, Note(n).REMARKS);
-  }
-  return bytes;
-}
-
-void ParseNotebook(std::string_view bytes) {
-  const size_t count = std::min<size_t>(bytes.size() / NoteRecordSize, MaxNotesLoaded);
-  for (size_t i = 0; i < count; ++i) {
-    const char* record = bytes.data() + i * NoteRecordSize;
-    NoteRecord& note = Note(static_cast<uint16_t>(i + 1));
-    ReadField(note.CALL, record);
-    ReadField(note.REMARKS, record + 15);
-  }
-  Notebook.NextNote = static_cast<uint16_t>(count + 1);
-}
-
-void LoadNotebook() {
-  ParseNotebook(ReadWholeFile(NotebookFileName()));
-  Notebook.storedBytes = NotebookFileBytes();
-}
-
 void SaveNotebook() {
   const int cx = WhereX(), cy = WhereY();
-  Notebook.storedBytes = NotebookFileBytes();
-  WriteFileAtomic(NotebookFileName(), Notebook.storedBytes);
+  WriteNotebookFile();
   ShowMessageLine(19, " Note-book saved -> " + Entry.ContestName + ".NOT ");
   GotoXY(cx, cy);
-}
-
-void SaveNotebookIfChanged() {
-  std::string bytes = NotebookFileBytes();
-  if (bytes == Notebook.storedBytes) return;
-  WriteFileAtomic(NotebookFileName(), bytes);
-  Notebook.storedBytes = std::move(bytes);
-}
-
-std::string CallFieldText(std::string_view call) {
-  std::string out;
-  for (char c : call) {
-    c = UpperCaseChar(c);
-    if (c == '-') c = '/';
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/') out += c;
-  }
-  return out.substr(0, 14);
 }
 
 void DrawNotes() {
@@ -260,11 +131,11 @@ void DrawNotes() {
   Notebook.NoteRow = static_cast<uint8_t>(count == NoteRows ? NoteRows - 1 : count);
 }
 
-uint8_t EditNoteCall(int x, int y, int limit) {
+EditExit EditNoteCall(int x, int y, int limit) {
   return EditNoteField(&NoteRecord::CALL, x, y, limit, false);
 }
 
-uint8_t EditNoteRemarks(int x, int y, int limit) {
+EditExit EditNoteRemarks(int x, int y, int limit) {
   return EditNoteField(&NoteRecord::REMARKS, x, y, limit, true);
 }
 
@@ -280,17 +151,33 @@ void OpenNotebook() {
 
   bool onCall = true;
   for (;;) {
-    const uint8_t exit = onCall ? EditNoteCall(NoteCallCol, Notebook.NoteRow, 14)
-                                : EditNoteRemarks(NoteRemarksCol, Notebook.NoteRow, 19);
-    if (exit == NoteCopy) CopyNoteToNewQso();
-    if (exit == NoteCopy || exit == NoteEscape) break;
-    if (exit == NoteTab) {
-      onCall = !onCall;
-    } else if (exit == NoteEnter) {
-      if (!onCall) NextNoteRow();
-      onCall = !onCall;
+    const EditExit exit = onCall ? EditNoteCall(NoteCallCol, Notebook.NoteRow, 14)
+                                 : EditNoteRemarks(NoteRemarksCol, Notebook.NoteRow, 19);
+    if (exit == EditExit::CtrlEnter) CopyNoteToNewQso();
+    if (exit == EditExit::CtrlEnter || exit == EditExit::Escape) break;
+    switch (exit) {
+      case EditExit::Tab: onCall = !onCall; break;
+      case EditExit::Enter:
+        if (!onCall) NextNoteRow();
+        onCall = !onCall;
+        break;
+      // Up and Down: the same field of the note moved to.
+      case EditExit::Up:
+        if (Notebook.CurrentNote > 1) MoveNoteUp();
+        break;
+      case EditExit::Down:
+        if (Notebook.CurrentNote < Notebook.NextNote) {
+          MoveNoteDown();
+        } else if (!Note(Notebook.CurrentNote).CALL.empty() ||
+                   !Note(Notebook.CurrentNote).REMARKS.empty()) {
+          // Down on the note being written opens the next one, as Enter on
+          // its remark does, so that the next note is not typed over it.
+          NextNoteRow();
+          onCall = true;
+        }
+        break;
+      default: break;
     }
-    // NoteMoved: the same field of the note moved to.
   }
   KeepTheOfferedNote();
   CloseWindow();

@@ -16,6 +16,7 @@
 #include "scoring/prefix_table.h"
 #include "ui/line_editor.h"
 #include "ui/parameter_screen.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -65,15 +66,14 @@ void ParameterScreen() {
   ClearWindow();
   DrawParameterFrame();
 
-  uint8_t exit = 255;
   for (;;) {
     FlushKeyboard();
     TextColor(Colour::FormText);
 
     for (;;) {
-      EditLine(26, 5, 14, Params.StationCall, exit);
-      if (exit == 5) Abandon();
-      if (exit == 0 || exit == 4) {
+      const EditExit exit = EditLine(26, 5, 14, Params.StationCall);
+      if (exit == EditExit::Escape) Abandon();
+      if (exit == EditExit::Enter || exit == EditExit::Down) {
         if (Params.StationCall.empty()) continue;
         DeriveOwnPrefix();
       }
@@ -81,13 +81,13 @@ void ParameterScreen() {
     }
     for (std::string* field : {&Params.OperatorName, &Params.HomeAddress}) {
       const int row = field == &Params.OperatorName ? 9 : 11;
-      do {
-        EditLine(26, row, 35, *field, exit);
-        if (exit == 5) Abandon();
-      } while (exit == 1 || exit == 3);
+      for (;;) {
+        const EditExit exit = EditLine(26, row, 35, *field);
+        if (exit == EditExit::Escape) Abandon();
+        if (exit != EditExit::Tab && exit != EditExit::Up) break;
+      }
     }
-    EditLine(26, 13, 35, Params.PortableAddress, exit);
-    if (exit == 5) Abandon();
+    if (EditLine(26, 13, 35, Params.PortableAddress) == EditExit::Escape) Abandon();
 
     WriteLine();
     WriteAt(10, 20, "          Ctrl/Enter to accept above...");

@@ -9,13 +9,13 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/log_file.h"
+#include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/station_db.h"
-#include "ui/commands.h"
 #include "ui/message_line.h"
-#include "ui/notebook.h"
 #include "ui/quit.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -60,12 +60,12 @@ void SaveContestFiles() {
   // the run with the earlier files whole.
   SaveParFile();
   RewriteLogFile(Entry.LogFileName);
-  if (StationDb.StationDbChanged) SaveStationDb();
+  if (StationDb.changed) SaveStationDb();
   // Notes typed since the last Ctrl-N would otherwise be lost at the end.
   SaveNotebookIfChanged();
 }
 
-void ArchiveToDriveA() {
+void CopyContestToArchive() {
   const std::string& dir = Options.archiveDir;
   // The contest directory itself is no safety copy: "copying" there would
   // rewrite the working .LOG from memory.

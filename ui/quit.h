@@ -9,4 +9,4 @@ void QuitProgram();
 // SIGHUP/SIGTERM.
 void SaveContestFiles();
 // Ctrl-Enter: copy .LOG and .PAR to the archive directory (--archive DIR).
-void ArchiveToDriveA();
+void CopyContestToArchive();

@@ -25,13 +25,7 @@ asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe
 for sig in SEGV BUS ABRT FPE ILL; do
   rm -f "$E2E_TMP/died" "$E2E_TMP/stty.died"
   e2e_shell_run "sh -c 'ASAN_OPTIONS=$asan $(printf '%q' "$pdlog") TEST 2>$E2E_STDERR; echo \$? >$E2E_TMP/died; stty -g >$E2E_TMP/stty.died'"
-  e2e_wait_for "...any key..."
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
+  e2e_pass_start_up
   e2e_type "DL1ABC"
   e2e_keys Enter Enter Enter
   e2e_type "1"

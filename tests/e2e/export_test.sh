@@ -19,14 +19,7 @@ printf 'F1XYZ\r\nF\r\nJOHN\r\nPARIS\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 crlf_lines() { grep -c $'\r$' "$1"; }
 
-e2e_start "$dir" "$pdlog" TEST
-e2e_wait_for "...any key..." 20
-e2e_keys Space
-e2e_wait_for " H E L P "
-e2e_keys Escape
-e2e_wait_for "GMT OK?"
-e2e_keys Enter Enter
-e2e_wait_gone "GMT OK?"
+e2e_open_contest "$dir" "$pdlog" TEST
 
 for qso in "dl1abc 1" "ct1abc lx"; do
   e2e_type "${qso% *}"

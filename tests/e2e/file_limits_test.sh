@@ -42,13 +42,7 @@ no_temporaries() {
 # or the fault switch), through the start-up to the logging screen.
 run_pdlog() {
   e2e_shell_run "($1 exec $(printf '%q' "$pdlog") --archive ARCH TEST 2>$(printf '%q' "$E2E_STDERR"))"
-  e2e_wait_for "...any key..."
-  e2e_keys Space
-  e2e_wait_for " H E L P "
-  e2e_keys Escape
-  e2e_wait_for "GMT OK?"
-  e2e_keys Enter Enter
-  e2e_wait_gone "GMT OK?"
+  e2e_pass_start_up
 }
 qso() {
   e2e_type "$1"

@@ -14,14 +14,7 @@ mkdir -p "$dir"
 cp "$src/data/PFXWRLD.DAT" "$dir/"
 printf 'F1XYZ\r\nF\r\nJOHN\r\nHOME\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 
-e2e_start "$dir" "$pdlog" TEST
-e2e_wait_for "...any key..."
-e2e_keys Space
-e2e_wait_for " H E L P "
-e2e_keys Escape
-e2e_wait_for "GMT OK?"
-e2e_keys Enter Enter
-e2e_wait_gone "GMT OK?"
+e2e_open_contest "$dir" "$pdlog" TEST
 row=7
 for call in DL1ABC K1ABC G4XY; do
   e2e_type "$call"

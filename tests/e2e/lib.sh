@@ -7,6 +7,7 @@
 #   e2e_type "CT1ABC"; e2e_keys Enter  # literal text; tmux key names
 #   e2e_assert_row 7 '^ *1 +CT1ABC'    # row 1..25 against an extended regex
 #   e2e_keys q; e2e_assert_exit 0
+#   e2e_open_contest "$dir" "$pdlog" TEST  # e2e_start, then e2e_pass_start_up
 #
 # Each script gets its own tmux server on a socket in its scratch directory,
 # so a user's tmux is never touched; the server, the program and the scratch
@@ -264,6 +265,26 @@ e2e_wait_for() {
 # e2e_wait_gone <text> [seconds=10]: until the text is no longer on the screen.
 e2e_wait_gone() {
   e2e_poll "${2:-10}" e2e_screen_lacks "$1" || e2e_fail "timed out waiting for '$1' to go"
+}
+
+# e2e_pass_start_up: from the prefix table's load screen to the entry line of
+# a contest that has its .PAR: any key, Escape on the help, Enter on the
+# clock dialog's time and date.
+e2e_pass_start_up() {
+  e2e_wait_for "...any key..." 20
+  e2e_keys Space
+  e2e_wait_for " H E L P "
+  e2e_keys Escape
+  e2e_wait_for "GMT OK?"
+  e2e_keys Enter Enter
+  e2e_wait_gone "GMT OK?"
+}
+
+# e2e_open_contest <dir> <program> [args...]: start it there and pass the
+# start-up.
+e2e_open_contest() {
+  e2e_start "$@"
+  e2e_pass_start_up
 }
 
 # e2e_wait_row <n> <extended regex> [seconds=10]: until row n matches.

@@ -63,14 +63,7 @@ expect_highlight() { e2e_poll 5 highlighted "$1" || e2e_fail "statistics row $1 
 _radio_on() { [ "$(radio f)" = "$1" ]; }
 
 # ---- Start-up ----
-e2e_start "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$port" TEST
-e2e_wait_for "...any key..." 20
-e2e_keys Space
-e2e_wait_for " H E L P "            # the help, shown once before the first QSO
-e2e_keys Escape
-e2e_wait_for "GMT OK?"
-e2e_keys Enter Enter
-e2e_wait_gone "GMT OK?"
+e2e_open_contest "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$port" TEST
 expect_khz " 145000 kHz"          # the dummy starts on 2 m: no contest band
 expect_band 7 "20 "
 e2e_wait_row_escaped 4 "${E}\[97m${E}\[41m[^${E}]* 145000 kHz"  # white on the header's red

@@ -43,12 +43,7 @@ for term in xterm xterm-256color screen screen-256color tmux-256color linux vt10
   if e2e_screen_has "...any key..."; then
     outcome=runs
     [ "$expected" = runs ] || e2e_fail "TERM=$shown runs, expected it to end"
-    e2e_keys Space
-    e2e_wait_for " H E L P "
-    e2e_keys Escape
-    e2e_wait_for "GMT OK?"
-    e2e_keys Enter Enter
-    e2e_wait_gone "GMT OK?"
+    e2e_pass_start_up
     e2e_wait_for "PORTUGAL DAY DX CONTEST (WW USERS) ver 1.2ß"
     e2e_assert_contains "F I L E   :   TEST"
     e2e_assert_contains "C A L L   :   F1XYZ"

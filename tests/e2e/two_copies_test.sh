@@ -17,14 +17,7 @@ cp "$src/data/PFXWRLD.DAT" "$dir/"
 printf 'F1XYZ\r\nF\r\nJOHN\r\nHOME\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 
 # The first copy logs one QSO.
-e2e_start "$dir" "$pdlog" TEST
-e2e_wait_for "...any key..."
-e2e_keys Space
-e2e_wait_for " H E L P "
-e2e_keys Escape
-e2e_wait_for "GMT OK?"
-e2e_keys Enter Enter
-e2e_wait_gone "GMT OK?"
+e2e_open_contest "$dir" "$pdlog" TEST
 e2e_type DL1ABC
 e2e_keys Enter Enter Enter
 e2e_type 1

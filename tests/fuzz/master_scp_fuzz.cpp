@@ -2,7 +2,8 @@
 //
 // Input: the file. Checked: every call kept is 1 to 14 letters, digits or
 // "/"; and the index finds, in file order, exactly the calls a scan of every
-// call finds, for texts taken from the calls and from the input.
+// call finds, for texts taken from the calls and from the input; the quick
+// count of the load screen is the count of the calls kept.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "a call is capitals, digits and /");
     calls.push_back(call);
   }
+  const auto [counted, damaged] = CountMasterScpLines(AsText(data, size));
+  Expect(counted == calls.size() && damaged == MasterScp.damagedLines,
+         "the quick count is the count of the calls kept and the lines skipped");
   std::vector<std::string> texts = {"", "A", "1", "/", "DL", "CT1", "K1AB"};
   for (size_t i = 0; i < calls.size() && texts.size() < 40; i += 3)
     for (size_t len = 1; len <= 4 && len <= calls[i].size(); ++len) texts.push_back(calls[i].substr(0, len));

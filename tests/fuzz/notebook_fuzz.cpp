@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "console/files.h"
 #include "core/reset.h"
+#include "model/notebook_file.h"
 #include "model/state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "ui/notebook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDirectory();

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AllocateStationDb();
   WriteInput(StationDbFileName, AsText(data, size));
   LoadStationDb();
-  Expect(StationDb.StationDbCount <= StationDbCapacity, "at most the capacity is loaded");
+  Expect(StationDb.count <= StationDbCapacity, "at most the capacity is loaded");
   std::vector<std::string> entries;
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) {
+  for (uint16_t i = 1; i <= StationDb.count; ++i) {
     const std::string& e = StationDb.entries[i];
     Expect(e.size() <= 16, "an entry has at most 16 characters");
     for (char c : e) Expect(c < 'a' || c > 'z', "an entry is in capitals");
@@ -32,21 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AllocateStationDb();
   LoadStationDb();
   std::vector<std::string> again;
-  for (uint16_t i = 1; i <= StationDb.StationDbCount; ++i) again.push_back(StationDb.entries[i]);
+  for (uint16_t i = 1; i <= StationDb.count; ++i) again.push_back(StationDb.entries[i]);
   Expect(again == entries, "saved and loaded again, the entries are the same");
 
   for (size_t i = 0; i < entries.size() && i < 20; ++i) {
     LookupStationDb(entries[i].substr(0, 14));
     Expect(StationDb.candidateCount <= 16, "at most 16 candidates");
-    Expect(entries[i].size() < 14 || StationDb.StationDbFound, "an entry's own call finds it");
+    Expect(entries[i].size() < 14 || StationDb.found, "an entry's own call finds it");
   }
 
   const std::string before = ReadWholeFile(StationDbFileName);
-  const uint16_t count = StationDb.StationDbCount;
+  const uint16_t count = StationDb.count;
   LearnStationDbEntry(entries.empty() ? "CT1FUZ" : entries[0].substr(0, 10), "LX");
   const std::string after = ReadWholeFile(StationDbFileName);
   if (count < StationDbCapacity) {
-    Expect(StationDb.StationDbCount == count + 1, "a station is learned while there is room");
+    Expect(StationDb.count == count + 1, "a station is learned while there is room");
     Expect(after.size() > before.size() && after.compare(0, before.size(), before) == 0 &&
                after.size() >= 18 && after.compare(after.size() - 4, 4, "LX\r\n") == 0,
            "a learned station is appended as one whole line");

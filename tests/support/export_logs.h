@@ -14,16 +14,53 @@
 #include "scoring/statistics.h"
 #include "tests/support/test_env.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
-// The bytes of tests/fixtures/export/name.
-inline std::string ExportFixture(const std::string& name) {
+// The bytes of tests/fixtures/export/name, compared as a string. With
+// GENERATE=1 in the environment the comparison instead rewrites the fixture
+// with the bytes made and passes: run the tests, then review the fixtures'
+// diff before committing it.
+struct ExportFixtureBytes {
+  std::string name;
+  std::string bytes;
+
+  size_t size() const { return bytes.size(); }
+  friend bool operator==(const std::string& made, const ExportFixtureBytes& fixture) {
+    if (!GeneratingFixtures()) return made == fixture.bytes;
+    const std::string path = SourcePath("tests/fixtures/export/" + fixture.name);
+    // Tests that make the same fixture may run at once: each writes whole.
+    const std::string temp = path + ".new." + std::to_string(::getpid());
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out << made;
+      EXPECT_TRUE(out.good()) << "cannot write " << temp;
+    }
+    EXPECT_EQ(std::rename(temp.c_str(), path.c_str()), 0) << "cannot replace " << path;
+    return true;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const ExportFixtureBytes& fixture) {
+    return out << ::testing::PrintToString(fixture.bytes);
+  }
+
+  static bool GeneratingFixtures() {
+    const char* generate = std::getenv("GENERATE");
+    return generate && std::string(generate) == "1";
+  }
+};
+
+inline ExportFixtureBytes ExportFixture(const std::string& name) {
+  if (ExportFixtureBytes::GeneratingFixtures()) return {name, {}};
   std::ifstream in(SourcePath("tests/fixtures/export/" + name), std::ios::binary);
   EXPECT_TRUE(in.good()) << "missing fixture " << name;
   std::ostringstream s;
   s << in.rdbuf();
-  return s.str();
+  return {name, s.str()};
 }
 
 inline QsoRecord MakeQso(const std::string& nr, const std::string& date, const std::string& utc,

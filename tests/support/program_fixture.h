@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
 #include "model/qso_record.h"
 #include "tests/support/test_env.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/log_file.h"
 #include "model/qso_record.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -14,6 +15,7 @@
 // numbered, no QSO logged.
 inline void MakeLog(uint16_t capacity = 100) {
   Log.LogCapacity = capacity;
+  RenewLogGeneration();
   Log.slots.clear();
   Log.slots.resize(static_cast<size_t>(capacity) + 2);
   for (uint16_t k = 1; k <= capacity + 1; ++k) {
@@ -54,6 +56,25 @@ inline void LoadExampleTable() {
   ParsePrefixLines({DataLine('3', "QQ", "QQ,"), DataLine('2', "QQA", "QQ1,"),
                     DataLine('4', "QX8", "QX8,"), DataLine('1', "QZ", "QQ,")},
                    nullptr);
+}
+
+// A call's country as LookupCountry gives it.
+struct CountryLookup {
+  std::string dxcc;
+  int points;
+};
+inline CountryLookup FindCountry(const std::string& call) {
+  CountryLookup r;
+  uint8_t p = 99;
+  LookupCountry(call, r.dxcc, p);
+  r.points = p;
+  return r;
+}
+
+// A screen row without its trailing blanks.
+inline std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
 }
 
 // Band texts by index, for readable tests.

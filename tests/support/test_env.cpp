@@ -1,5 +1,4 @@
 #include "console/screen.h"
-#include "core/program.h"
 #include "core/reset.h"
 #include "tests/support/test_env.h"
 

@@ -10,7 +10,6 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "export/output.h"
-#include "export/print_dialog.h"
 #include "export/printed_log.h"
 #include "model/clock.h"
 #include "model/log_file.h"
@@ -18,6 +17,7 @@
 #include "scoring/multipliers.h"
 #include "scoring/statistics.h"
 #include "tests/support/export_logs.h"
+#include "ui/print_dialog.h"
 
 namespace fs = std::filesystem;
 

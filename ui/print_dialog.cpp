@@ -1,4 +1,4 @@
-#include "export/print_dialog.h"
+#include "ui/print_dialog.h"
 
 #include <algorithm>
 #include <string>
