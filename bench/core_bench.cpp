@@ -12,7 +12,9 @@
 #include "console/headless.h"
 #include "console/program_end.h"
 #include "console/screen.h"
+#include "bench/local_port.h"
 #include "core/entry_cycle.h"
+#include "core/feeds.h"
 #include "core/field_editor.h"
 #include "core/reset.h"
 #include "model/log_file.h"
@@ -39,7 +41,7 @@ void FreshLog(HeadlessBackend& keys, int logged) {
   }
   Log.NewQsoNr = Log.CurrentQsoNr = static_cast<uint16_t>(logged + 1);
   Entry.EntryRow = 10;
-  Entry.LogFileName = "BENCH.LOG";
+  Entry.files.log = "BENCH.LOG";
   TextBackground(2);
   SetWindow(2, 7, 60, 17);
 }
@@ -58,13 +60,17 @@ void BM_TypeOneCharacterInCall(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeOneCharacterInCall)->Arg(1799)->Arg(9999);
 
-void BM_FinishQsoOnFullLog(benchmark::State& state) {
+// target: the --udp of the run ("" for none).
+void FinishQsosOnFullLog(benchmark::State& state, const std::string& target) {
   auto dir = std::filesystem::temp_directory_path() / ("pdlog-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   HeadlessBackend keys;
   FreshLog(keys, 1799);
+  Entry.files = ContestFilesFor("BENCH");
+  Options.udpTargets = target;
+  StartFeeds();
   for (auto _ : state) {
     state.PauseTiming();
     Log.NewQsoNr = Log.CurrentQsoNr = 1800;
@@ -78,10 +84,20 @@ void BM_FinishQsoOnFullLog(benchmark::State& state) {
     } catch (const ProgramExit&) {
     }
   }
+  StopFeeds();
   Console.backend = nullptr;
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }
+
+void BM_FinishQsoOnFullLog(benchmark::State& state) { FinishQsosOnFullLog(state, ""); }
 BENCHMARK(BM_FinishQsoOnFullLog)->Unit(benchmark::kMicrosecond);
+
+// The same with --udp to a localhost port nobody listens on.
+void BM_FinishQsoOnFullLogUdpListenerGone(benchmark::State& state) {
+  int fd;
+  FinishQsosOnFullLog(state, "127.0.0.1:" + std::to_string(LocalPort(false, fd)));
+}
+BENCHMARK(BM_FinishQsoOnFullLogUdpListenerGone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

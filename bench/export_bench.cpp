@@ -16,8 +16,7 @@
 #include "export/res.h"
 #include "model/clock.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ void FillContest() {
   const char* bands[] = {"80 ", "40 ", "20 ", "15 ", "10 "};
   Log.slots.clear();
   Log.slots.resize(MaxLogCapacity + 2);
-  Scoring = ScoringState{};
-  std::array<int, 7> keys{};
+  ContestTally.Reset();
   for (uint16_t k = 1; k <= MaxLogCapacity + 1; ++k) {
     auto q = std::make_unique<QsoRecord>();
     q->NR = QsoNumberText(k);
@@ -44,12 +42,8 @@ void FillContest() {
       q->RR = "59";
       q->NRR = k % 20 == 0 ? "LX" : std::to_string(100 + k % 900);
       q->P = 3;
-      if (k % 10 == 0 && keys[b] < MultKeysPerBand) {
-        q->DXCC = "D" + std::to_string(k % 100) + "   ";
-        Scoring.BandMultList[b][keys[b]++] = q->DXCC.str();
-      }
-      Scoring.BandPoints[b] += 3;
-      ++Scoring.BandQsoCount[b];
+      if (k % 10 == 0) q->DXCC = "D" + std::to_string(k % 100) + "   ";
+      ContestTally.Count(k, *q);
     }
     Log.slots[k] = std::move(q);
   }
@@ -59,7 +53,7 @@ void FillContest() {
   Params.OperatorName = "JOHN";
   Params.HomeAddress = "PARIS";
   PrintDialog = PrintDialogValues{"IC-7300", 100, "DIPOLE", "F1XYZ", "", 50};
-  Entry.ContestName = "BENCH";
+  Entry.files = ContestFilesFor("BENCH");
 }
 
 void BM_AdifBytes(benchmark::State& state) {
@@ -72,7 +66,7 @@ void BM_CabrilloBytes(benchmark::State& state) {
   FillContest();
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ScoreTotals(Scoring)));
+        CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ContestTally.Totals()));
 }
 BENCHMARK(BM_CabrilloBytes)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +81,7 @@ void BM_PrintedLogBytes(benchmark::State& state) {
   const UtcTime today{2026, 6, 14, 12, 0, 0};
   for (auto _ : state) {
     std::string file;
-    WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, Scoring, ScoreTotals(Scoring), today);
+    WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, ContestTally, ContestTally.Totals(), today);
     benchmark::DoNotOptimize(file);
   }
 }
@@ -106,7 +100,7 @@ void BM_AllFourFilesWritten(benchmark::State& state) {
   const UtcTime today{2026, 6, 14, 12, 0, 0};
   for (auto _ : state) {
     std::string file;
-    WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, Scoring, ScoreTotals(Scoring), today);
+    WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, ContestTally, ContestTally.Totals(), today);
     WriteExportFile("BENCH.FIL", file);
     WriteCabrilloLog();
     WriteAdifFile();

@@ -16,7 +16,7 @@
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/contest_fixture.h"
 
@@ -56,9 +56,9 @@ ContestDir& Dir() {
 void LoadContest() {
   Dir();
   ResetProgramState();
-  Entry.ContestName = "TEST";
-  Entry.ParFileName = "TEST.PAR";
-  Entry.LogFileName = "TEST.LOG";
+  Entry.files = ContestFilesFor("TEST");
+  Entry.files.par = "TEST.PAR";
+  Entry.files.log = "TEST.LOG";
   ReadParams();
   ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
   Log.LogCapacity = MaxLogCapacity;
@@ -68,7 +68,7 @@ void LoadContest() {
 
 void BM_ReportFigures(benchmark::State& state) {
   LoadContest();
-  for (auto _ : state) benchmark::DoNotOptimize(ContestFigures(Log, Scoring, Params));
+  for (auto _ : state) benchmark::DoNotOptimize(ContestFigures(Log, ContestTally, Params));
 }
 BENCHMARK(BM_ReportFigures)->Unit(benchmark::kMillisecond);
 
@@ -76,7 +76,7 @@ void BM_ReportPage(benchmark::State& state) {
   LoadContest();
   size_t bytes = 0;
   for (auto _ : state) {
-    const ReportFigures f = ContestFigures(Log, Scoring, Params);
+    const ReportFigures f = ContestFigures(Log, ContestTally, Params);
     const std::string page = ReportHtml(f, Log, Params, "TEST");
     bytes = page.size();
     benchmark::DoNotOptimize(page.data());

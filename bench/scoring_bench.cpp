@@ -16,8 +16,8 @@
 #include "core/reset.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/score_view.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
+#include "ui/score_view.h"
 #include "scoring/prefix_table.h"
 
 namespace {
@@ -80,9 +80,7 @@ void FullLog(HeadlessBackend& keys, uint16_t logged) {
     q.UTC = "1200";
     q.RS = "59";
     q.RR = "59";
-    std::string dxcc;
-    uint8_t points = 0;
-    LookupCountry(q.CALL.view(), dxcc, points);
+    const uint8_t points = LookupCountry(q.CALL.view()).points;
     q.P = points;
     if (points == 6)
       q.NRR = districts[k % std::size(districts)];
@@ -99,13 +97,11 @@ void BM_LookupCountry(benchmark::State& state) {
   ResetProgramState();
   LoadShippedTable();
   const std::vector<std::string> calls = ContestCalls(4096);
-  std::string dxcc;
-  uint8_t points = 0;
   size_t i = 0;
   for (auto _ : state) {
-    LookupCountry(calls[i++ & 4095], dxcc, points);
-    benchmark::DoNotOptimize(dxcc.data());
-    benchmark::DoNotOptimize(points);
+    Country found = LookupCountry(calls[i++ & 4095]);
+    benchmark::DoNotOptimize(found.dxcc.data());
+    benchmark::DoNotOptimize(found.points);
   }
 }
 BENCHMARK(BM_LookupCountry);
@@ -132,7 +128,7 @@ void BM_RecomputeScoringOf1800Qsos(benchmark::State& state) {
   Log.CurrentQsoNr = 900;
   for (auto _ : state) {
     RecomputeScoring(900);
-    benchmark::DoNotOptimize(Scoring.BandPoints.data());
+    benchmark::DoNotOptimize(ContestTally.Points(4));
   }
   Console.backend = nullptr;
 }

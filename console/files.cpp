@@ -190,6 +190,49 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::string> ReadBoundedFile(const std::string& path, uint64_t maxBytes,
+                                           std::string& problem, bool othersMayRead) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::string bytes;
+  if (::fstat(fd, &st) != 0) {
+    problem = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = "not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    problem = "larger than " + std::to_string(maxBytes) + " bytes";
+  } else if (!othersMayRead && (st.st_mode & 077) != 0) {
+    problem = "readable by other users (chmod 600 it)";
+  } else {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        problem = std::strerror(errno);
+        break;
+      }
+      if (n == 0) {
+        ::close(fd);
+        return bytes;
+      }
+      // The file may grow while it is read.
+      if (bytes.size() + static_cast<uint64_t>(n) > maxBytes) {
+        problem = "larger than " + std::to_string(maxBytes) + " bytes";
+        break;
+      }
+      bytes.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
 std::vector<std::string> ReadTextLines(const std::string& path) {
   std::string bytes = ReadWholeFile(path);
   std::vector<std::string> lines;

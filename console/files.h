@@ -22,6 +22,12 @@ bool IsSameDirectory(const std::string& a, const std::string& b);
 
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);
+// A side file read whole, without the run-time error report: nothing, with
+// the reason, when path is no regular file (a FIFO or a device could hang the
+// read), cannot be read, or is longer than maxBytes. With othersMayRead false
+// a file that its group or other users may read is refused too (secrets).
+std::optional<std::string> ReadBoundedFile(const std::string& path, uint64_t maxBytes,
+                                           std::string& problem, bool othersMayRead = true);
 // The file's lines, CR LF or LF ended, without the line ends.
 std::vector<std::string> ReadTextLines(const std::string& path);
 

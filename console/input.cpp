@@ -165,21 +165,20 @@ bool ReadLineOrGiveUp(int capacity, std::string& line) {
   return !gaveUp;
 }
 
-bool ReadNumber(uint16_t& value) {
+std::optional<uint16_t> ReadNumber() {
   std::string text = ReadLine(5);
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   size_t end = text.size();
   while (end > i && text[end - 1] == ' ') --end;
-  if (i == end) return false;
+  if (i == end) return std::nullopt;
   unsigned long n = 0;
   for (size_t k = i; k < end; ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
     n = n * 10 + static_cast<unsigned long>(text[k] - '0');
-    if (n > 65535) return false;
+    if (n > 65535) return std::nullopt;
   }
-  value = static_cast<uint16_t>(n);
-  return true;
+  return static_cast<uint16_t>(n);
 }
 
 void WaitMilliseconds(int ms) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/keys.h"
@@ -28,8 +29,8 @@ bool KeyPressed();
 std::string ReadLine(int capacity);
 // The same, but Escape on an empty line gives up: false, and line empty.
 bool ReadLineOrGiveUp(int capacity, std::string& line);
-// The same, read as an unsigned 16-bit number; false for input that is not one.
-bool ReadNumber(uint16_t& value);
+// The same, read as an unsigned 16-bit number; none for input that is not one.
+std::optional<uint16_t> ReadNumber();
 
 void WaitMilliseconds(int ms);
 // The same wait, ended early when a key is waiting; the key stays to be read.

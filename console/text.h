@@ -13,3 +13,5 @@ std::string RightAligned(std::string_view text, size_t width);
 std::string RemoveChar(std::string_view text, char c);
 // ASCII letters in capitals; every other byte as it is.
 std::string UpperCaseText(std::string_view text);
+// UTF-8 text as the character data of HTML or XML: & < > " ' escaped.
+std::string MarkupEscaped(std::string_view utf8);

@@ -7,10 +7,9 @@
 #include "console/windows.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "ui/screen_regions.h"
+#include "ui/statistics.h"
 
 void ChangeBand(uint8_t scan) {
   if (Log.CurrentQsoNr == Log.NewQsoNr) {
@@ -54,21 +53,17 @@ void SetBandOfNewQsos(uint8_t band) {
 
 void ChangePoints(uint16_t n) {
   QsoRecord& qso = Slot(n);
-  // The tally that counts the QSO now: a band changed on the line but not
-  // yet finished is not it. A damaged BAND (index 0) counts on no band.
-  const uint8_t band = CountedBandOf(n);
+  // The tally moves the points on the band that counts the QSO now: a band
+  // changed on the line but not yet finished is not it.
   SetPointsCursor();
   for (;;) {
     GotoXY(LogCol::P, Entry.EntryRow);
     const PcKey key = GetKey();
     if (key.extended()) {
-      if (key.scan == Key::Up && qso.P < 9) {
-        ++qso.P;
-        if (band != 0) ++Scoring.BandPoints[band];
-      } else if (key.scan == Key::Down && qso.P > 0) {
-        --qso.P;
-        if (band != 0) --Scoring.BandPoints[band];
-      }
+      if (key.scan == Key::Up && qso.P < 9)
+        ContestTally.SetPoints(n, qso, static_cast<uint8_t>(qso.P + 1));
+      else if (key.scan == Key::Down && qso.P > 0)
+        ContestTally.SetPoints(n, qso, static_cast<uint8_t>(qso.P - 1));
     }
     GotoXY(LogCol::P, Entry.EntryRow);
     WriteNumber(qso.P);

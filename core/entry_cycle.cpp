@@ -8,22 +8,23 @@
 
 #include "console/input.h"
 #include "console/screen.h"
+#include "core/feeds.h"
 #include "core/field_editor.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
-#include "scoring/score_view.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "ui/commands.h"
 #include "ui/district_lists.h"
 #include "ui/log_view.h"
 #include "ui/message_line.h"
 #include "ui/quit.h"
+#include "ui/score_view.h"
+#include "ui/statistics.h"
 #include "radio/rig.h"
 #include "ui/screen_regions.h"
 
@@ -110,14 +111,15 @@ Step CallStep(Cycle& cycle) {
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
-  if (StationDb.count > 0 && line.P == 6) {
+  if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
     if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
   }
+  PrefillFromCallHistory(line);
   if (Entry.DupeFlag) line.P = 0;
   GotoXY(LogCol::P, Entry.EntryRow);
   WriteNumber(line.P);
-  if (IsNewDxccOnBand(Log.CurrentQsoNr, line.DXCC.view(), false)) {
+  if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
     ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
               "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
   } else if (OnNewLine()) {
@@ -148,8 +150,7 @@ Step AcceptCallStep(Cycle& cycle) {
     if (OnNewLine()) line.CALL = sent ? std::string() : typed;
     return Step::Call;
   }
-  bool handled = false;
-  RunCallFieldCommand(typed, handled);
+  const bool handled = RunCallFieldCommand(typed);
   WriteAt(LogCol::Band, line.BAND.view(), false);
   if (handled) {
     if (OnNewLine()) line.CALL.clear();
@@ -157,13 +158,11 @@ Step AcceptCallStep(Cycle& cycle) {
   }
   line.CALL = typed;
   if (RefusedAsLogFull()) return Step::Call;
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(line.CALL.view(), dxcc, points);
-  line.DXCC = dxcc;
-  line.P = points;
+  const Country country = LookupCountry(line.CALL.view());
+  line.DXCC = country.dxcc;
+  line.P = country.points;
   if (OnNewLine()) {
-    CheckNeededBands(line.DXCC.view());
+    SetNeededBandMarks(ContestTally.NeededBands(line.DXCC.view()));
     line.BAND = BandText[Entry.CurrentBand];
   }
   if (Log.CurrentQsoNr > 1) CheckAcceptedCall(line);
@@ -218,22 +217,29 @@ Step CheckNrrStep(Cycle&) {
     line.NRR = std::string(nrr.size() < 3 ? 3 - nrr.size() : 0, '0') + nrr;
     return Step::Finish;
   }
-  if (!IsDistrictAbbrev(nrr)) {
+  if (!IsDistrictCode(ActiveRules(), nrr)) {
     line.NRR.clear();
     RingBell();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
-  if (IsNewDistrictOnBand(Log.CurrentQsoNr, line.NRR.view(), true) && OnNewLine())
-    ShowPopUp(25, static_cast<int>(line.DIST.size()) + 43,
-              "  " + line.DIST.str() + "  new multipl. on " + line.BAND.str());
+  // The district is counted when the line is finished, on the band it is
+  // finished on; here it is only announced.
+  const uint8_t band = OnNewLine() ? Entry.CurrentBand : BandIndexOf(line.BAND.view());
+  if (ContestTally.IsNewDistrictOnBand(band, nrr)) {
+    const std::string dist = DistrictKey(nrr).substr(0, 3);
+    ShowDistrictOnEntryRow(dist);
+    if (OnNewLine())
+      ShowPopUp(25, static_cast<int>(dist.size()) + 43,
+                "  " + dist + "  new multipl. on " + line.BAND.str());
+  }
   return Step::Finish;
 }
 
 // Only a district teaches the station database; a serial number would store a false one.
 void LearnStation(const QsoRecord& line) {
-  if (!StationDb.on || line.P != 6) return;
+  if (!StationDb.on || !IsPortugueseQso(ActiveRules(), line.P)) return;
   if ((!StationDb.found || DistrictNotKnownForCall(line.NRR.view())) &&
-      IsDistrictAbbrev(line.NRR.view()))
+      IsDistrictCode(ActiveRules(), line.NRR.view()))
     LearnStationDbEntry(line.CALL.view(), line.NRR.view());
   for (std::string& c : StationDb.candidates) c.clear();
 }
@@ -258,15 +264,12 @@ Step FinishStep(Cycle&) {
     line.UTC = QsoTimeText();
     line.DATE = QsoDateText();
     line.BAND = BandText[Entry.CurrentBand];
-    Scoring.BandPoints[Entry.CurrentBand] += line.P;
-    SetCountedBand(Log.CurrentQsoNr, Entry.CurrentBand);
     WriteAt(LogCol::Utc, line.UTC.view(), false);
   }
   GotoXY(LogCol::Dxcc, row);
   std::vector<uint16_t> rebuilt;  // the QSOs whose DXCC, DIST or P the rebuild changed
   if (wasNew) {
-    Scoring.BandQsoCount[Entry.CurrentBand] += 1;
-    if (IsNewDxccOnBand(Log.CurrentQsoNr, line.DXCC.view(), true))
+    if (ContestTally.Count(Log.CurrentQsoNr, line, KeyOrder::DistrictFirst).newCountry)
       WriteText(line.DXCC.view());
     else
       WriteText("      ");
@@ -281,6 +284,7 @@ Step FinishStep(Cycle&) {
     WriteLogRecord(Log.CurrentQsoNr);
   else
     WriteEditedRecords(rebuilt);
+  FeedQsoStored(wasNew, Log.CurrentQsoNr, rebuilt);
   // After the QSO is stored: a failure to store the station must not cost it.
   LearnStation(line);
   DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));

@@ -13,9 +13,9 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/prefix_table.h"
-#include "scoring/score_view.h"
+#include "ui/score_view.h"
 #include "ui/district_lists.h"
 #include "ui/find.h"
 #include "ui/help.h"
@@ -98,10 +98,7 @@ void DupeCheckOfTheCallTyped() {
   QsoRecord& line = Slot(Log.CurrentQsoNr);
   // The dupe window marks the bands the country still counts on: those of
   // this call, not of the last call accepted. The line itself is not changed.
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(line.CALL.view(), dxcc, points);
-  CheckNeededBands(dxcc);
+  SetNeededBandMarks(ContestTally.NeededBands(LookupCountry(line.CALL.view()).dxcc));
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
 }
 

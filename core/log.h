@@ -1,5 +1,14 @@
 // Reading the contest's .LOG at start-up.
 #pragma once
 
-// Read LogFileName into the slots and rebuild the tallies.
+#include <cstdint>
+#include <string>
+
+struct ContestLog;
+class Tally;
+
+// Read fileName into log's slots (allocated) and count every QSO in tally as
+// logging counted it. Returns the band of the last QSO with a band (0: none).
+uint8_t LoadLog(ContestLog& log, Tally& tally, const std::string& fileName);
+// The same for the contest of this run; the last QSO's band is the band of new QSOs.
 void LoadLog();

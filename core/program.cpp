@@ -4,6 +4,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "core/entry_cycle.h"
+#include "core/feeds.h"
 #include "core/report_file.h"
 #include "core/reset.h"
 #include "core/start_up.h"
@@ -22,6 +23,8 @@ namespace {
 const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
+    "             [--udp HOST:PORT[,HOST:PORT...]] [--score-url URL [--score-auth FILE]]\n"
+    "             [--call-history FILE]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -35,6 +38,12 @@ const char Usage[] =
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --udp HOST:PORT[,...]  send each QSO, edit and radio change as N1MM-style UDP\n"
+    "                  XML (contactinfo, contactreplace, RadioInfo), e.g. 127.0.0.1:12060\n"
+    "  --score-url URL  post the score to an online scoreboard every few minutes\n"
+    "  --score-auth FILE  its user= and password= lines (chmod 600); without it\n"
+    "                  PDLOG_SCORE_USER and PDLOG_SCORE_PASSWORD\n"
+    "  --call-history FILE  districts that pre-fill NRR (N1MM call history format)\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
@@ -97,6 +106,14 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.rigBaud = setting.baud;
   } else if (option == "--scp") {
     Options.scpFile = value;
+  } else if (option == "--udp") {
+    Options.udpTargets = value;
+  } else if (option == "--score-url") {
+    Options.scoreUrl = value;
+  } else if (option == "--score-auth") {
+    Options.scoreAuthFile = value;
+  } else if (option == "--call-history") {
+    Options.callHistoryFile = value;
   } else {
     Options.archiveDir = value;
   }
@@ -105,7 +122,8 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 
 bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
-         a == "--report";
+         a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
+         a == "--call-history";
 }
 
 // The contest named on the command line.
@@ -150,7 +168,9 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (status != GoOn) return status;
   }
-  return GoOn;
+  // Before the terminal is taken: an operator who asked for a feed wants to
+  // know now, not in the middle of the contest, that it goes nowhere.
+  return CheckFeedOptions(err);
 }
 
 int RunProgram(Backend& backend, std::ostream& err) {
@@ -169,6 +189,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
         // A contest named on the command line is refused before the terminal
         // is touched when another copy has it open.
         if (!Options.contestArg.empty()) LockContest(Options.contestArg);
+        StartFeeds();
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
         StartUp();
@@ -177,6 +198,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
       report);
   RemoveTickHandler();
   StopRig();
+  StopFeeds();
   Console.signalHandler = nullptr;
   backend.End();
   ReleaseContest();

@@ -3,47 +3,45 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "core/log.h"
-#include "core/reset.h"
 #include "export/report.h"
+#include "model/contest_files.h"
 #include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
+#include "scoring/tally.h"
 
 int WriteContestReport(const std::string& contest, std::ostream& out, std::ostream& err) {
-  ResetProgramState();
-  Entry.ContestName = contest;
-  Entry.ParFileName = contest + ".PAR";
-  Entry.LogFileName = contest + ".LOG";
-  const std::string page = contest + ".html";
-
-  for (const std::string* name : {&Entry.ParFileName, &Entry.LogFileName}) {
+  const ContestFiles files = ContestFilesFor(contest);
+  for (const std::string* name : {&files.par, &files.log}) {
     if (!FileExists(*name)) {
       err << "pdlog: --report " << contest << ": " << *name << " not found in this directory\n";
       return 2;
     }
   }
+  // The contest as values of its own: nothing of a run is touched but the
+  // prefix table, which the zero-point reasons look calls up in.
+  ContestParams params;
+  ContestLog log;
+  Tally tally(DefaultRules());
   std::string report;
   const int status = RunToEnd(
       [&] {
-        ReadParams();
-        // Only the reasons of zero-point QSOs look calls up; the figures come
-        // from the log as it loads.
+        params = ReadParamsFile(files.par);
         if (FileExists(PrefixFileName)) ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
-        Log.LogCapacity = MaxLogCapacity;
-        AllocateLog();
-        LoadLog();
-        const ReportFigures figures = ContestFigures(Log, Scoring, Params);
-        WriteFileAtomic(page, ReportHtml(figures, Log, Params, contest));
+        log.LogCapacity = MaxLogCapacity;
+        AllocateLog(log);
+        LoadLog(log, tally, files.log);
+        const ReportFigures figures = ContestFigures(log, tally, params);
+        WriteFileAtomic(files.report, ReportHtml(figures, log, params, contest));
       },
       report);
   if (!report.empty()) err << report << "\n";
   if (status == 0) {
-    out << "pdlog: " << page << " written (" << (Log.NewQsoNr - 1) << " QSOs)\n";
-    if (Log.ignoredBytes != 0 || Log.recordsLeftOut != 0)
-      err << "pdlog: " << Entry.LogFileName << ": " << Log.ignoredBytes << " bytes ignored, "
-          << Log.recordsLeftOut << " QSOs not loaded\n";
+    out << "pdlog: " << files.report << " written (" << (log.NewQsoNr - 1) << " QSOs)\n";
+    if (log.ignoredBytes != 0 || log.recordsLeftOut != 0)
+      err << "pdlog: " << files.log << ": " << log.ignoredBytes << " bytes ignored, "
+          << log.recordsLeftOut << " QSOs not loaded\n";
   }
   return status;
 }

@@ -1,17 +1,19 @@
+#include "core/reset.h"
+
 #include "console/screen.h"
 #include "console/windows.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
 #include "model/notebook_file.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "ui/line_editor.h"
+#include "ui/score_view.h"
 #include "ui/screen_saver.h"
-#include "core/reset.h"
 
 void ResetProgramState() {
   ResetConsole();
@@ -19,8 +21,9 @@ void ResetProgramState() {
   ResetBaseState();
   ResetPrefixTable();
   ResetMasterScp();
-  ResetScoring();
-  ResetStats();
+  ResetCallHistory();
+  ContestTally.Reset(DefaultRules());
+  ResetScoreView();
   ResetStationDb();
   ResetPrintDialog();
   ResetLineEditor();

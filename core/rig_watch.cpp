@@ -3,6 +3,7 @@
 #include "console/input.h"
 #include "console/screen.h"
 #include "core/band_keys.h"
+#include "core/feeds.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -50,6 +51,7 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  FeedTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

@@ -17,11 +17,12 @@
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
-#include "scoring/score_view.h"
+#include "scoring/tally.h"
+#include "ui/score_view.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "ui/statistics.h"
 #include "ui/commands.h"
 #include "ui/contest_list.h"
 #include "ui/line_editor.h"
@@ -69,7 +70,7 @@ void AskContestName() {
   CloseWindow();
   // Capitals, as the name on the command line: the contest's files are the
   // same whichever case the operator types, as they were on a DOS disk.
-  Entry.ContestName = UpperCaseText(name);
+  Entry.files = ContestFilesFor(UpperCaseText(name));
 }
 
 // The station database, the log slots and the prefix table; the run ends
@@ -81,7 +82,7 @@ void LoadReferenceData() {
 
   Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
-  ResetScoring();
+  ContestTally.Reset();
   AllocateLog();
 
   if (!FileExists(PrefixFileName)) {
@@ -95,6 +96,7 @@ void LoadReferenceData() {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
     IndexMasterScp();
   }
+  LoadCallHistory(Options.callHistoryFile);
   LoadPrefixTableScreen();
 }
 
@@ -103,11 +105,9 @@ void ChooseContest() {
   if (Options.contestArg.empty())
     AskContestName();
   else
-    Entry.ContestName = Options.contestArg;
-  Entry.ParFileName = Entry.ContestName + ".PAR";
-  Entry.LogFileName = Entry.ContestName + ".LOG";
+    Entry.files = ContestFilesFor(Options.contestArg);
   OpenContestFiles();
-  if (!FileExists(Entry.ParFileName)) ParameterScreen();
+  if (!FileExists(Entry.files.par)) ParameterScreen();
 }
 
 // The log frame, then the parameters and the log read into it.
@@ -121,9 +121,9 @@ void OpenContest() {
 
   SelectLogWindow();
   ClearWindow();
-  if (FileExists(Entry.ParFileName)) {
+  if (FileExists(Entry.files.par)) {
     ReadParams();
-    if (FileExists(Entry.LogFileName)) {
+    if (FileExists(Entry.files.log)) {
       LoadLog();
       ShowLogTail();
     }
@@ -154,11 +154,11 @@ void DrawMainFrame() {
   TextColor(Colour::HeaderText);
   WriteText(std::string("PORTUGAL DAY DX CONTEST (WW USERS) ver ") + VersionText);
   GotoXY(5, 4);
-  WriteText("F I L E   :   " + UpperCaseText(Entry.ContestName));
+  WriteText("F I L E   :   " + UpperCaseText(Entry.files.name));
   GotoXY(5, 5);
   WriteText("C A L L   :   " + Params.StationCall);
   GotoXY(30, 4);
-  WriteText("CLASS   : SOMB SSB");
+  WriteText("CLASS   : " + std::string(ActiveRules().categoryText));
   GotoXY(30, 5);
   WriteText("DBASE   : ON");
   GotoXY(46, 5);
@@ -183,8 +183,7 @@ void StartUp() {
   DrawMainFrame();
   DrawStatsFrame();
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
-  bool handled = false;
-  RunCallFieldCommand("HELP", handled);
+  RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
   SetClockDialog();

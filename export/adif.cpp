@@ -1,11 +1,12 @@
 #include "export/adif.h"
 
+#include "scoring/tally.h"
+
 #include "console/text.h"
-#include "export/field_texts.h"
+#include "model/qso_date.h"
 #include "export/output.h"
 #include "model/clock.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ std::string AdifReportField(std::string_view report, int selector) {
 }
 
 std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view stationCall,
-                          std::string_view today) {
+                          std::string_view today,
+                          std::string_view mode) {
   std::string out;
   out.reserve(64 + qsos.size() * 128);
   out += "Export from pdlog ver ";
@@ -73,7 +75,7 @@ std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view s
     out += AdifBandField(q.BAND.view());
     out += LineEnd;
     out += AdifFrequencyField(q.BAND.view());
-    out += AdifModeField("SSB");
+    out += AdifModeField(mode);
     out += AdifReportField(q.RS.view(), 1);
     out += AdifReportField(q.RR.view(), 2);
     out += "<eor>";
@@ -83,6 +85,6 @@ std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view s
 }
 
 void WriteAdifFile() {
-  WriteExportFile(Entry.ContestName + ".ADI",
-                  AdifFileBytes(LoggedQsos(), Params.StationCall, QsoDateText()));
+  WriteExportFile(Entry.files.adif,
+                  AdifFileBytes(LoggedQsos(), Params.StationCall, QsoDateText(), ActiveRules().adifMode));
 }

@@ -1,6 +1,8 @@
-// The ADIF export: the whole log as ContestName + ".ADI", one header line and
+// The ADIF export: the whole log as NAME.ADI, one header line and
 // two lines per QSO, for general logging programs.
 #pragma once
+
+#include "scoring/contest_rules.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +26,8 @@ std::string AdifReportField(std::string_view report, int selector);
 
 // The file's bytes; today is the DDMMYY date of the export.
 std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view stationCall,
-                          std::string_view today);
+                          std::string_view today,
+                          std::string_view mode = DefaultRules().adifMode);
 
-// Write ContestName + ".ADI" from the log (throws ExportFailure).
+// Write NAME.ADI from the log (throws ExportFailure).
 void WriteAdifFile();

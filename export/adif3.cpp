@@ -5,7 +5,7 @@
 #include "console/text.h"
 #include "export/cabrillo_fields.h"
 #include "export/entry_texts.h"
-#include "scoring/dupe.h"
+#include "scoring/contest_rules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "console/text.h"
 #include "export/cabrillo_fields.h"
 #include "export/output.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -15,16 +15,17 @@ void Line(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string CabrilloLogBytes(const std::vector<QsoRecord>& qsos, const ContestParams& params,
-                             const PrintDialogValues& print, const ScoreFigures& totals) {
+                             const PrintDialogValues& print, const ScoreFigures& totals,
+                             const ContestRules& rules) {
   std::string out;
   out.reserve(600 + qsos.size() * 72);
   Line(out, "START-OF-LOG: 2.0");
   // Robots split the header on blanks, like the QSO lines.
   Line(out, "CALLSIGN: " + RemoveChar(params.StationCall, ' '));
-  Line(out, "CATEGORY: SOMB SSB");
+  Line(out, "CATEGORY: " + std::string(rules.categoryText));
   Line(out, "CLAIMED-SCORE: " + std::to_string(totals.score));
   Line(out, "CLUB: " + print.Club);
-  Line(out, "CONTEST: PORTUGAL-DAY");
+  Line(out, "CONTEST: " + std::string(rules.cabrilloContest));
   Line(out, "NAME: " + params.OperatorName);
   Line(out, "ADDRESS: " + params.HomeAddress);
   Line(out, "ADDRESS: ");
@@ -35,7 +36,7 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& qsos, const ContestPa
   Line(out, std::string("SOAPBOX: SW:pdlog(WW) ver ") + VersionText);
 
   const std::string ownCall = CabrilloCallColumn(params.StationCall);
-  const std::string mode = CabrilloMode("SSB");
+  const std::string mode = CabrilloMode(rules.modeText);
   for (const QsoRecord& q : qsos) {
     out += "QSO: ";
     out += CabrilloFrequency(q.BAND.view());
@@ -62,6 +63,6 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& qsos, const ContestPa
 }
 
 void WriteCabrilloLog() {
-  WriteExportFile(Entry.ContestName + ".CBR",
-                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ScoreTotals(Scoring)));
+  WriteExportFile(Entry.files.cabrillo,
+                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ContestTally.Totals(), ActiveRules()));
 }

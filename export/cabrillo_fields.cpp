@@ -1,7 +1,7 @@
 #include "export/cabrillo_fields.h"
 
 #include "console/text.h"
-#include "export/field_texts.h"
+#include "model/qso_date.h"
 
 std::string CabrilloFrequency(std::string_view band) {
   struct Row {

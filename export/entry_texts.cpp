@@ -1,7 +1,7 @@
 #include "export/entry_texts.h"
 
 #include "model/state.h"
-#include "scoring/dupe.h"
+#include "scoring/contest_rules.h"
 
 std::string AsciiVersionText() {
   std::string out;

@@ -6,7 +6,7 @@
 #include "console/text.h"
 #include "export/entry_texts.h"
 #include "export/field_texts.h"
-#include "scoring/dupe.h"
+#include "model/qso_date.h"
 
 PrintDialogValues PrintDialog;
 
@@ -87,7 +87,7 @@ struct Lines {
 };
 
 void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestParams& params,
-                  const PrintDialogValues& print, const UtcTime& today) {
+                  const PrintDialogValues& print, const ContestRules& rules, const UtcTime& today) {
   // The contest's own year; only an empty log takes today's.
   const std::string year =
       qsos.empty() ? std::to_string(today.year) : FullYearText(qsos.front().DATE.view());
@@ -99,7 +99,8 @@ void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestPar
   l.Line(label + "OPERATOR         :  " + params.OperatorName);
   l.Line(label + "HOME ADRESS      :  " + params.HomeAddress);
   l.Line(label + "PORTABLE ADRESS  :  " + params.PortableAddress);
-  l.Line(label + "CATEGORY         :  SOMB " + ModeCategory(qsos));
+  l.Line(label + "CATEGORY         :  " +
+         (rules.modePerQso ? "SOMB " + ModeCategory(qsos) : std::string(rules.categoryText)));
   l.Line(label + "RIG DESCRIPTION");
   l.Line(label + std::string(16, '='));
   l.Line(label + "TX/RX    : " + print.RigDescription);
@@ -115,7 +116,7 @@ void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestPar
   l.FormFeed();
 }
 
-void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const ScoringState& scoring,
+void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const Tally& tally,
                const ScoreFigures& totals, unsigned pages) {
   l.PageLine(2, pages);
   l.Empty(1);
@@ -128,7 +129,7 @@ void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const ScoringState&
     const std::string band = RemoveChar(BandText[b], ' ');
     l.Line(std::string(69, b == 1 ? '=' : '-'));
     l.Line(" BAND  " + band + " m :");
-    const auto& keys = scoring.BandMultList[b];
+    const auto& keys = tally.Keys(b);
     int count = 0;
     for (size_t i = 0; i < keys.size() && !keys[i].empty(); ++i) {
       if (count > 0 && count % 10 == 0) l.Line();
@@ -155,16 +156,18 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
-// One QSO line; the wide one has three-character reports, two-digit points
-// and the kHz.
-void LogLine(std::string& out, const QsoRecord& q, bool wide) {
+// One QSO line with its mode (the contest's when none is given); the wide
+// one has three-character reports, two-digit points and the kHz.
+void LogLine(std::string& out, const QsoRecord& q, std::string_view mode, bool wide) {
   out += ' ';
   out += q.NR.view();
   out += "  ";
   out += LogDateText(q.DATE.view());
   out += "  ";
   out += q.UTC.view();
-  out += q.Mode == QsoMode::Cw ? "  CW   " : "  SSB  ";
+  out += "  ";
+  out += Padded(mode.empty() ? ModeText(q.Mode) : mode, 3);
+  out += "  ";
   out += ColumnText(q.CALL.view(), 14);
   out += ' ';
   out += q.BAND.view();
@@ -193,14 +196,14 @@ void LogLine(std::string& out, const QsoRecord& q, bool wide) {
   out += "\r\n";
 }
 
-void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, unsigned linesPerPage,
-              unsigned pages) {
+void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, std::string_view mode,
+              unsigned linesPerPage, unsigned pages) {
   unsigned page = 3;
   l.PageLine(page, pages);
   l.Empty(1);
   l.Headings();
   for (size_t k = 1; k <= qsos.size(); ++k) {
-    LogLine(l.out, qsos[k - 1], l.wide);
+    LogLine(l.out, qsos[k - 1], mode, l.wide);
     if (k % linesPerPage != 0) continue;
     l.Line(l.Rule());
     l.FormFeed();
@@ -216,14 +219,15 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, unsigned linesPerPag
 
 void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
                      const ContestParams& params, const PrintDialogValues& print,
-                     const ScoringState& scoring, const ScoreFigures& totals, const UtcTime& today,
-                     PrintedLogColumns columns) {
+                     const Tally& tally, const ScoreFigures& totals, const UtcTime& today) {
   // The dialog gives 30..70; a log never asked for must still not divide by 0.
   const unsigned linesPerPage = std::max<unsigned>(print.LinesPerPage, 1);
   const unsigned pages = PageCount(qsos.size(), linesPerPage);
   file.reserve(file.size() + 2500 + qsos.size() * 80);
-  Lines l{file, columns == PrintedLogColumns::Wide};
-  SummarySheet(l, qsos, params, print, today);
-  CheckList(l, qsos, scoring, totals, pages);
-  LogPages(l, qsos, linesPerPage, pages);
+  const ContestRules& rules = tally.rules();
+  Lines l{file, rules.modePerQso};
+  SummarySheet(l, qsos, params, print, rules, today);
+  CheckList(l, qsos, tally, totals, pages);
+  // A contest of one mode names it on every line; one of two, each QSO's own.
+  LogPages(l, qsos, rules.modePerQso ? std::string_view() : rules.modeText, linesPerPage, pages);
 }

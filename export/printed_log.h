@@ -1,4 +1,4 @@
-// The printed log ContestName + ".FIL": the summary sheet, the multiplier
+// The printed log NAME.FIL: the summary sheet, the multiplier
 // check list and the log pages, separated by form feeds.
 #pragma once
 
@@ -10,8 +10,7 @@
 #include "model/clock.h"
 #include "model/qso_record.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 
 // The station details asked at every PRINTLOG, kept for the run only.
 struct PrintDialogValues {
@@ -40,14 +39,12 @@ unsigned PageCount(size_t qsoCount, unsigned linesPerPage);
 // The three headings of every log page, 70 characters each.
 extern const std::string LogHeading1, LogHeading2, LogHeading3;
 
-// The log pages' columns: those of 2007 contests, or wide ones with
+// The headings of a contest with a mode per QSO: wide log pages with
 // three-character reports, points above 9 and each QSO's kHz.
-enum class PrintedLogColumns { Classic, Wide };
 extern const std::string WideLogHeading1, WideLogHeading2, WideLogHeading3;
 
 // Append the whole printed log to file. The multiplier keys come from
 // scoring's lists, the totals from totals; today is the program clock's date.
 void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
                      const ContestParams& params, const PrintDialogValues& print,
-                     const ScoringState& scoring, const ScoreFigures& totals, const UtcTime& today,
-                     PrintedLogColumns columns = PrintedLogColumns::Classic);
+                     const Tally& tally, const ScoreFigures& totals, const UtcTime& today);

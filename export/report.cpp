@@ -1,3 +1,4 @@
+// The report page: one self-contained HTML5 document written from the figures.
 #include "export/report.h"
 
 #include <algorithm>
@@ -8,252 +9,15 @@
 
 #include "console/cp437.h"
 #include "console/text.h"
-#include "export/field_texts.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/qso_record.h"
-#include "scoring/dupe.h"
-#include "scoring/prefix_table.h"
 
 namespace {
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-bool AllDigits(std::string_view s, size_t n) {
-  if (s.size() != n) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-int TwoDigitsAt(std::string_view s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 const QsoRecord& Qso(const ContestLog& log, uint16_t k) { return *log.slots.at(k); }
 
-uint16_t LoggedCount(const ContestLog& log) {
-  const size_t slots = log.slots.empty() ? 0 : log.slots.size() - 1;
-  return static_cast<uint16_t>(std::min<size_t>(log.NewQsoNr > 0 ? log.NewQsoNr - 1 : 0, slots));
-}
-
-// The keys of a band's list before its first empty one.
-template <typename Fn>
-void ForEachKey(const ScoringState& scoring, uint8_t b, Fn fn) {
-  for (const std::string& key : scoring.BandMultList[b]) {
-    if (key.empty()) break;
-    fn(key);
-  }
-}
-
-// DistrictIndex of a district key (the abbreviation, "_" and blanks), or 0.
-int DistrictOfKey(const std::string& key) {
-  const std::string bare = RemoveChar(key, ' ');
-  if (bare.size() != 3 || bare[2] != '_') return 0;
-  for (int d = 1; d <= 20; ++d)
-    if (bare.compare(0, 2, DistrictAbbrev[d]) == 0) return d;
-  return 0;
-}
-
-std::string TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-}  // namespace
-
-std::optional<int64_t> QsoMinute(const QsoRecord& q) {
-  const std::string_view date = q.DATE.view(), utc = q.UTC.view();
-  if (!AllDigits(date, 6) || !AllDigits(utc, 4)) return std::nullopt;
-  const int day = TwoDigitsAt(date, 0), month = TwoDigitsAt(date, 2);
-  const int year = std::stoi(FullYearText(date));  // the century rule of every file
-  const int hour = TwoDigitsAt(utc, 0), minute = TwoDigitsAt(utc, 2);
-  if (!IsValidDate(year, month, day) || hour > 23 || minute > 59) return std::nullopt;
-  return DaysFromCivil(year, month, day) * 1440 + hour * 60 + minute;
-}
-
-int64_t MinuteOfSeconds(int64_t utcSeconds) { return FloorDiv(utcSeconds, 60); }
-
-RateFigures RateAt(const ContestLog& log, int64_t nowMinute) {
-  RateFigures r;
-  const int64_t nowHour = FloorDiv(nowMinute, 60);
-  r.firstHour = nowHour - (RateHours - 1);
-  const uint16_t n = LoggedCount(log);
-  for (uint16_t k = 1; k <= n; ++k) {
-    const std::optional<int64_t> m = QsoMinute(Qso(log, k));
-    if (!m) {
-      ++r.undated;
-      continue;
-    }
-    const int64_t age = nowMinute - *m;
-    if (age < 0) continue;
-    const int64_t hour = FloorDiv(*m, 60);
-    if (hour >= r.firstHour) ++r.perHour[static_cast<size_t>(hour - r.firstHour)];
-    if (age < 10) ++r.last10;
-    if (age < 60) ++r.last60;
-  }
-  r.bestHour = *std::max_element(r.perHour.begin(), r.perHour.end());
-  r.rate10 = r.last10 * 6;
-  r.rate60 = r.last60;
-  return r;
-}
-
-ReportFigures ContestFigures(const ContestLog& log, const ScoringState& scoring,
-                             const ContestParams& params) {
-  ReportFigures f;
-  f.score = ScoreTotals(scoring);
-  f.qsoCount = LoggedCount(log);
-  f.operatingTicks = params.OperatingTicks;
-
-  // Times, and the dupes: the first QSO with a station on a band stands,
-  // every later one on that band is its dupe.
-  std::vector<std::optional<int64_t>> minuteOf(f.qsoCount + 1);
-  std::vector<int64_t> sorted;
-  sorted.reserve(f.qsoCount);
-  std::map<std::pair<uint8_t, std::string>, uint16_t> firstWith;
-  std::vector<bool> isDupe(f.qsoCount + 1, false);
-  for (uint16_t k = 1; k <= f.qsoCount; ++k) {
-    const QsoRecord& q = Qso(log, k);
-    minuteOf[k] = QsoMinute(q);
-    if (minuteOf[k])
-      sorted.push_back(*minuteOf[k]);
-    else
-      f.undated.push_back(k);
-    const uint8_t b = BandIndexOf(q.BAND.view());
-    std::string call = CallForDupe(q.CALL.view());
-    if (b == 0 || call.empty()) continue;
-    const auto [at, inserted] = firstWith.try_emplace({b, std::move(call)}, k);
-    if (!inserted) {
-      f.dupes.push_back(DupeQso{k, at->second});
-      isDupe[k] = true;
-    }
-  }
-  f.dated = static_cast<int>(sorted.size());
-  std::sort(sorted.begin(), sorted.end());
-
-  if (!sorted.empty()) {
-    f.firstMinute = sorted.front();
-    f.lastMinute = sorted.back();
-    const int64_t firstHour = FloorDiv(f.firstMinute, 60), lastHour = FloorDiv(f.lastMinute, 60);
-    f.hoursContiguous = lastHour - firstHour + 1 <= MaxChartHours;
-    if (f.hoursContiguous) {
-      f.hours.resize(static_cast<size_t>(lastHour - firstHour + 1));
-      for (size_t i = 0; i < f.hours.size(); ++i) f.hours[i].hour = firstHour + static_cast<int64_t>(i);
-    } else {
-      for (int64_t m : sorted) {
-        const int64_t h = FloorDiv(m, 60);
-        if (f.hours.empty() || f.hours.back().hour != h) f.hours.push_back(HourBar{h, {}, 0});
-      }
-    }
-    for (uint16_t k = 1; k <= f.qsoCount; ++k) {
-      if (!minuteOf[k]) continue;
-      const int64_t h = FloorDiv(*minuteOf[k], 60);
-      HourBar* bar;
-      if (f.hoursContiguous) {
-        bar = &f.hours[static_cast<size_t>(h - firstHour)];
-      } else {
-        bar = &*std::lower_bound(f.hours.begin(), f.hours.end(), h,
-                                 [](const HourBar& x, int64_t v) { return x.hour < v; });
-      }
-      ++bar->perBand[BandIndexOf(Qso(log, k).BAND.view())];
-      ++bar->total;
-    }
-    for (size_t i = 1; i < f.hours.size(); ++i)
-      if (f.hours[i].total > f.hours[f.bestHour].total) f.bestHour = i;
-
-    size_t end = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-      if (i > 0 && sorted[i] == sorted[i - 1]) continue;  // the same window as the one before
-      end = std::max(end, i);
-      while (end < sorted.size() && sorted[end] <= sorted[i] + 59) ++end;
-      const int count = static_cast<int>(end - i);
-      if (count > f.best60.qsos) f.best60 = BestWindow{count, sorted[i]};
-    }
-  }
-
-  // The score after each QSO in log order: a QSO brings the multipliers its
-  // DXCC and DIST hold, as the log load or the rebuild left them.
-  int32_t mults = 0, points = 0;
-  for (uint16_t k = 1; k <= f.qsoCount; ++k) {
-    const QsoRecord& q = Qso(log, k);
-    const uint8_t b = BandIndexOf(q.BAND.view());
-    if (b >= 2) {
-      if (!q.DXCC.empty()) ++mults;
-      if (!IsSerialNumber(q.NRR.view()) && !q.DIST.empty()) ++mults;
-      points += q.P;
-    }
-    if (!minuteOf[k]) continue;
-    const int32_t score =
-        static_cast<int32_t>(static_cast<uint32_t>(mults) * static_cast<uint32_t>(points));
-    f.growth.push_back(ScoreStep{*minuteOf[k], k, mults, points, score});
-  }
-
-  std::map<std::string, std::array<bool, 7>> countries;
-  for (uint8_t b = 2; b <= 6; ++b) {
-    ForEachKey(scoring, b, [&](const std::string& key) {
-      if (const int d = DistrictOfKey(key)) {
-        if (!f.districtWorked[b][d]) ++f.districtCount[b];
-        f.districtWorked[b][d] = true;
-      } else {
-        countries[key][b] = true;
-      }
-    });
-  }
-  for (const auto& [key, bands] : countries) {
-    f.countries.push_back(TrimRight(key));
-    f.countryWorked.push_back(bands);
-    for (uint8_t b = 2; b <= 6; ++b) f.countryCount[b] += bands[b];
-  }
-
-  const bool haveTable = !PrefixTable.entries.empty();
-  for (uint16_t k = 1; k <= f.qsoCount; ++k) {
-    const QsoRecord& q = Qso(log, k);
-    if (q.P != 0) continue;
-    ZeroReason why = ZeroReason::NotKnown;
-    if (isDupe[k]) {
-      why = ZeroReason::Dupe;
-    } else if (haveTable) {
-      std::string dxcc;
-      uint8_t p = 0;
-      LookupCountry(q.CALL.view(), dxcc, p);
-      why = dxcc.empty() ? ZeroReason::NoCountry : p == 0 ? ZeroReason::OwnCountry : ZeroReason::ByHand;
-    }
-    f.zeroPoint.push_back(ZeroPointQso{k, why});
-  }
-  return f;
-}
-
-std::string RateText(uint16_t qsoCount, int32_t ticks) {
-  if (ticks < 65536) return std::to_string(qsoCount);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", qsoCount / (ticks / 65535.0));
-  return buf;
-}
-
-std::string WorkedTimeText(int32_t ticks) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%2d HOUR %2d MIN", ticks / 65535, (ticks % 65535) / 1094);
-  return buf;
-}
-
-// ---------------------------------------------------------------------------
-// The page.
-
-namespace {
-
-std::string Escape(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Escape(std::string_view utf8) { return MarkupEscaped(utf8); }
 
 // Bytes of a file or a record (CP437) as text of the page.
 std::string Text(std::string_view cp437) { return Escape(Cp437ToUtf8(cp437)); }
@@ -511,7 +275,7 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   out += "</style>\n</head>\n<body>\n";
 
   out += "<header><h1>Portugal Day DX Contest (WW users) \xE2\x80\x94 " + call + "</h1>";
-  out += "<p class=\"sub\">SOMB SSB \xC2\xB7 contest " + Text(contestName) + " \xC2\xB7 pdlog " +
+  out += "<p class=\"sub\">" + std::string(f.rules->categoryText) + " \xC2\xB7 contest " + Text(contestName) + " \xC2\xB7 pdlog " +
          Text(VersionText) + "</p></header>\n";
 
   // The station and the time.
@@ -593,19 +357,21 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   // Districts by band, as CHKD shows them.
   out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
          "<th>BAND</th>";
-  for (int d = 1; d <= 20; ++d)
-    out += std::string("<th title=\"") + DistrictName[d] + "\">" + DistrictAbbrev[d] + "</th>";
+  const auto& districts = f.rules->districts;
+  const int districtCount = static_cast<int>(districts.size());
+  for (const DistrictRule& d : districts)
+    out += "<th title=\"" + std::string(d.name) + "\">" + std::string(d.code) + "</th>";
   out += "<th>WKD/REM</th></tr></thead><tbody>";
   for (uint8_t b = 2; b <= 6; ++b) {
     out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
-    for (int d = 1; d <= 20; ++d) {
+    for (int d = 1; d <= districtCount; ++d) {
       const bool w = f.districtWorked[b][d];
-      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" +
-             DistrictAbbrev[d] + "\" data-worked=\"" + (w ? "1" : "0") + "\">" +
-             (w ? DistrictAbbrev[d] : "") + "</td>";
+      const std::string code(districts[d - 1].code);
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" + code +
+             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
     }
     out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
-           std::to_string(20 - f.districtCount[b]) + "</td></tr>";
+           std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
   }
   out += "</tbody></table></section>\n";
 

@@ -1,10 +1,12 @@
 #include "export/res.h"
 
+#include "scoring/tally.h"
+
 #include "export/field_texts.h"
 #include "export/output.h"
 #include "model/state.h"
 
-std::string ResFileBytes(const std::vector<QsoRecord>& qsos) {
+std::string ResFileBytes(const std::vector<QsoRecord>& qsos, std::string_view mode) {
   std::string out;
   out.reserve(qsos.size() * 48);
   size_t k = 0;
@@ -18,7 +20,9 @@ std::string ResFileBytes(const std::vector<QsoRecord>& qsos) {
     out += QsoNumberText(static_cast<unsigned>(k));
     out += ' ';
     out += q.BAND.view();
-    out += " SSB  ";
+    out += ' ';
+    out += mode;
+    out += "  ";
     out += ColumnText(q.CALL.view(), 14);
     out += ' ';
     out += q.RR.view();
@@ -27,4 +31,4 @@ std::string ResFileBytes(const std::vector<QsoRecord>& qsos) {
   return out;
 }
 
-void WriteResFile() { WriteExportFile(Entry.ContestName + ".RES", ResFileBytes(LoggedQsos())); }
+void WriteResFile() { WriteExportFile(Entry.files.res, ResFileBytes(LoggedQsos(), ActiveRules().modeText)); }

@@ -1,13 +1,18 @@
-// The RES conversion ContestName + ".RES": one fixed-column line per QSO,
+// The RES conversion NAME.RES: one fixed-column line per QSO,
 // nothing else.
 #pragma once
+
+#include <string_view>
+
+#include "scoring/contest_rules.h"
 
 #include <string>
 #include <vector>
 
 #include "model/qso_record.h"
 
-std::string ResFileBytes(const std::vector<QsoRecord>& qsos);
+std::string ResFileBytes(const std::vector<QsoRecord>& qsos,
+                         std::string_view mode = DefaultRules().modeText);
 
-// Write ContestName + ".RES" from the log (throws ExportFailure).
+// Write NAME.RES from the log (throws ExportFailure).
 void WriteResFile();

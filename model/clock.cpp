@@ -102,7 +102,7 @@ bool SetProgramDate(int year, int month, int day) {
   return true;
 }
 
-std::string ClockFileName() { return Entry.ContestName + ".CLK"; }
+std::string ClockFileName() { return Entry.files.clock; }
 
 void ReadClockCorrection() {
   const std::string path = ClockFileName();

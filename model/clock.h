@@ -27,7 +27,7 @@ std::string BcdByteText(uint8_t b);
 bool SetProgramTime(int hours, int minutes);
 bool SetProgramDate(int year, int month, int day);
 
-// The correction is kept beside the contest's files in ContestName + ".CLK",
+// The correction is kept beside the contest's files in NAME.CLK,
 // one line: the seconds the program's clock is ahead of the system clock.
 std::string ClockFileName();
 // Take the correction from the file when it is there (a line that is no

@@ -31,6 +31,7 @@ constexpr uint8_t StatsHighlightMask = 80;  // cyan background turns brown
 // The radio's frequency in the header, and "RIG?" when it does not answer.
 constexpr uint8_t RigFrequency = Pc::Attr(Pc::White, Pc::Red);
 constexpr uint8_t RigSilent = Pc::Attr(Pc::Yellow, Pc::Red);
+constexpr uint8_t ScorePostFailing = Pc::Attr(Pc::Yellow, Pc::Red);
 // The lower area under the log window (dupes, multipliers, lists).
 constexpr uint8_t LowerBackground = Pc::Blue;
 constexpr uint8_t LowerText = Pc::White;

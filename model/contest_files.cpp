@@ -6,9 +6,16 @@
 #include "model/log_file.h"
 #include "model/state.h"
 
+ContestFiles ContestFilesFor(std::string_view name) {
+  const std::string n(name);
+  return ContestFiles{n,          n + ".PAR", n + ".LOG", n + ".LOG.BAD", n + ".JNL",
+                      n + ".CLK", n + ".LCK", n + ".NOT", n + ".RUL",     n + ".ADI",
+                      n + ".CBR", n + ".FIL", n + ".RES", n + ".html"};
+}
+
 void LockContest(const std::string& name) {
   long holder = 0;
-  if (TryLockFile(name + ".LCK", holder)) return;
+  if (TryLockFile(ContestFilesFor(name).lock, holder)) return;
   std::string message = "pdlog: contest " + name + " is open in another pdlog";
   if (holder > 0) message += " (process " + std::to_string(holder) + ")";
   throw ProgramExit{ContestInUseStatus, message + "; end that one first"};
@@ -17,7 +24,7 @@ void LockContest(const std::string& name) {
 void ReleaseContest() { ReleaseFileLock(); }
 
 void OpenContestFiles() {
-  LockContest(Entry.ContestName);
+  LockContest(Entry.files.name);
   RemoveLeftoverTemporaries(".");
   if (!Options.archiveDir.empty() && IsWritableDirectory(Options.archiveDir))
     RemoveLeftoverTemporaries(Options.archiveDir);

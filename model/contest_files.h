@@ -2,11 +2,31 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// The names of a contest's files, made once from the contest name.
+struct ContestFiles {
+  std::string name;        // the contest name, as typed or given
+  std::string par;         // NAME.PAR: the station's particulars
+  std::string log;         // NAME.LOG: the QSO records
+  std::string damagedLog;  // NAME.LOG.BAD: a damaged .LOG kept as it was
+  std::string journal;     // NAME.JNL: the records of one edit on their way
+  std::string clock;       // NAME.CLK: the clock correction
+  std::string lock;        // NAME.LCK: held for the run
+  std::string notes;       // NAME.NOT: the notebook
+  std::string rules;       // NAME.RUL: the rule set of a contest not scored by the default
+  std::string adif;        // NAME.ADI
+  std::string cabrillo;    // NAME.CBR
+  std::string printed;     // NAME.FIL: the printed log
+  std::string res;         // NAME.RES
+  std::string report;      // NAME.html: the --report page
+};
+ContestFiles ContestFilesFor(std::string_view name);
 
 // Exit status of a second copy on a contest that is open (EX_TEMPFAIL).
 constexpr int ContestInUseStatus = 75;
 
-// Lock the contest name (ContestName + ".LCK", held for the run). When
+// Lock the contest name (NAME.LCK, held for the run). When
 // another copy holds it the run ends at once with ContestInUseStatus and a
 // message naming the contest and that copy's process, having written nothing.
 void LockContest(const std::string& name);

@@ -19,6 +19,9 @@ constexpr Rect LowerArea{1, 19, 61, 25};  // dupes, multipliers, lists
 constexpr Rect MemoryLine{3, 25, 38, 25};
 // The radio's frequency, right-aligned in the header's free end of row 4.
 constexpr Rect RigFrequency{50, 4, 60, 4};
+// The live score's quiet failure mark, right of the title box (which ends
+// at column 55), two rows of five.
+constexpr Rect ScorePostStatus{56, 2, 60, 3};
 // Pop-up dialogs, frame included.
 constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};

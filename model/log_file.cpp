@@ -24,16 +24,17 @@ void RenewLogGeneration() {
   Log.generation = ++generations;
 }
 
-void AllocateLog() {
+void AllocateLog() { AllocateLog(Log); }
+
+void AllocateLog(ContestLog& log) {
   // One slot more than the capacity: the new-QSO line of a full log can still
   // be typed on (and is then refused), without ever being stored.
-  RenewLogGeneration();
-  Log.slots.clear();
-  Log.slots.resize(static_cast<size_t>(Log.LogCapacity) + 2);
-  for (uint16_t k = 1; k <= Log.LogCapacity + 1; ++k) {
-    Log.slots[k] = std::make_unique<QsoRecord>();
-    ClearSlot(k);
-    Slot(k).NR = QsoNumberText(k);
+  if (&log == &Log) RenewLogGeneration();
+  log.slots.clear();
+  log.slots.resize(static_cast<size_t>(log.LogCapacity) + 2);
+  for (uint16_t k = 1; k <= log.LogCapacity + 1; ++k) {
+    log.slots[k] = std::make_unique<QsoRecord>();
+    log.slots[k]->NR = QsoNumberText(k);
   }
 }
 
@@ -69,15 +70,15 @@ void ReadLogRecords(ContestLog& log, const std::string& bytes) {
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
   if (Log.format == LogFormat::Records80) {
-    const std::optional<uint64_t> size = FileSize(Entry.LogFileName);
+    const std::optional<uint64_t> size = FileSize(Entry.files.log);
     if (size && *size / QsoFileRecordSize >= k)
-      StoreQsoChanges(Entry.LogFileName, JournalFileName(), {{k, Slot(k)}});
+      StoreQsoChanges(Entry.files.log, JournalFileName(), {{k, Slot(k)}});
     else
-      StoreNewQso(Entry.LogFileName, Slot(k), k);
+      StoreNewQso(Entry.files.log, Slot(k), k);
     return;
   }
   QsoBytes record = SerializeQso(Slot(k));
-  WriteRecordAt(Entry.LogFileName, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
 }
 
 void TrackVisit() {
@@ -111,17 +112,17 @@ std::string LogFileBytes() {
 
 void PreserveDamagedLog() {
   if (Log.damagedFileKept) return;
-  if (FileExists(Entry.LogFileName))
-    WriteFileAtomic(Entry.ContestName + ".LOG.BAD", ReadWholeFile(Entry.LogFileName));
+  if (FileExists(Entry.files.log))
+    WriteFileAtomic(Entry.files.damagedLog, ReadWholeFile(Entry.files.log));
   Log.damagedFileKept = true;
 }
 
 void RewriteLogFile(const std::string& path) {
-  if (path == Entry.LogFileName) PreserveDamagedLog();
+  if (path == Entry.files.log) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
 }
 
-std::string JournalFileName() { return Entry.ContestName + ".JNL"; }
+std::string JournalFileName() { return Entry.files.journal; }
 
 std::string JournalBytes(const std::vector<JournalRecord>& records) {
   std::vector<JournalEntry> entries;
@@ -147,12 +148,12 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
   if (Log.format == LogFormat::Records80) {
     std::vector<std::pair<uint16_t, QsoRecord>> changes;
     for (uint16_t k : ks) changes.push_back({k, Slot(k)});
-    StoreQsoChanges(Entry.LogFileName, JournalFileName(), changes);
+    StoreQsoChanges(Entry.files.log, JournalFileName(), changes);
     return;
   }
   std::vector<JournalEntry> entries;
   for (uint16_t k : ks) entries.push_back({k, AsString(SerializeQso(Slot(k)))});
-  StoreThroughJournal(LogJournal, Entry.LogFileName, JournalFileName(), entries);
+  StoreThroughJournal(LogJournal, Entry.files.log, JournalFileName(), entries);
 }
 
 void ApplyLogJournal() {
@@ -161,7 +162,7 @@ void ApplyLogJournal() {
   const std::string journal = JournalFileName();
   const bool records80 = FileExists(journal) && ReadWholeFile(journal).compare(0, 8, "PDLOGJ10") == 0;
   if (records80)
-    ApplyQsoFileJournal(Entry.LogFileName, JournalFileName());
+    ApplyQsoFileJournal(Entry.files.log, JournalFileName());
   else
-    ApplyJournal(LogJournal, Entry.LogFileName, JournalFileName());
+    ApplyJournal(LogJournal, Entry.files.log, JournalFileName());
 }

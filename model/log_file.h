@@ -10,13 +10,16 @@
 #include "model/qso_record.h"
 #include "model/state.h"
 
+// The slots 1..LogCapacity+1 of log, empty and numbered.
+void AllocateLog(ContestLog& log);
 void AllocateLog();
 void ClearSlot(uint16_t k);
 // Mark the slots as made anew (AllocateLog does): whatever is kept beside
 // the log starts again.
 void RenewLogGeneration();
-// Store slot k as record k-1 of LogFileName, fsynced. In the 80-byte format a
-// new record is appended and one already stored changes through the journal.
+// Store slot k as record k-1 of the contest's .LOG, fsynced. In the 80-byte
+// format a new record is appended and one already stored changes through the
+// journal.
 void WriteLogRecord(uint16_t k);
 // The size of one record of the log's format.
 size_t LogRecordSize();
@@ -26,7 +29,7 @@ size_t LogRecordSize();
 // cut to 9 in a 61-byte log.
 void ReadLogRecords(ContestLog& log, const std::string& bytes);
 
-// The redo journal ContestName + ".JNL": the records that one edit changes
+// The redo journal NAME.JNL: the records that one edit changes
 // reach the .LOG together. The journal (the records with their numbers and a
 // checksum) is written and synced first, then the records in place, then it
 // is removed; a complete journal found at the next start is applied again.
@@ -54,6 +57,6 @@ void TrackVisit();
 // Put the visited QSO back as it was when the visit started.
 void DropUnfinishedCorrection();
 
-// A damaged .LOG read at start-up is copied to ContestName + ".LOG.BAD" once,
+// A damaged .LOG read at start-up is copied to NAME.LOG.BAD once,
 // before the first write changes it.
 void PreserveDamagedLog();

@@ -12,7 +12,7 @@ void ResetNotebook() { Notebook = NotebookState{}; }
 
 NoteRecord& Note(uint16_t n) { return Notebook.notes.at(n); }
 
-std::string NotebookFileName() { return Entry.ContestName + ".NOT"; }
+std::string NotebookFileName() { return Entry.files.notes; }
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The notebook's file: up to 300 notes of a call and a remark, kept in
-// ContestName + ".NOT" as 35-byte records.
+// NAME.NOT as 35-byte records.
 #pragma once
 
 #include <array>

@@ -19,7 +19,7 @@ std::string Cut(const std::string& text, size_t capacity) { return text.substr(0
 // The operating time on line 6: a decimal integer after leading blanks, read
 // like a number from a text file. Nothing but blanks reads as 0; anything
 // that is not a number ends the run with "invalid numeric format".
-int32_t ParseTicks(const std::string& line) {
+int32_t ParseTicks(const std::string& line, const std::string& fileName) {
   size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   if (i == line.size()) return 0;
@@ -45,7 +45,7 @@ int32_t ParseTicks(const std::string& line) {
   }
   if (negative) value = -value;
   if (!ok || value > INT32_MAX || value < INT32_MIN)
-    throw RuntimeFailure{RtError::InvalidNumeric, "read", Entry.ParFileName,
+    throw RuntimeFailure{RtError::InvalidNumeric, "read", fileName,
                          "invalid numeric format in line 6"};
   return static_cast<int32_t>(value);
 }
@@ -62,21 +62,25 @@ void WriteParams(std::string& out) {
   out += "\r\n";
 }
 
-void ReadParams() {
-  std::vector<std::string> lines = ReadTextLines(Entry.ParFileName);
+void ReadParams() { Params = ReadParamsFile(Entry.files.par); }
+
+ContestParams ReadParamsFile(const std::string& fileName) {
+  std::vector<std::string> lines = ReadTextLines(fileName);
   lines.resize(6);  // a short file reads as empty lines
-  Params.StationCall = Cut(lines[0], TextCapacity);
-  Params.OwnPrefix = Cut(lines[1], PrefixCapacity);
-  Params.OperatorName = Cut(lines[2], TextCapacity);
-  Params.HomeAddress = Cut(lines[3], TextCapacity);
-  Params.PortableAddress = Cut(lines[4], TextCapacity);
-  Params.OperatingTicks = ParseTicks(lines[5]);
+  ContestParams p;
+  p.StationCall = Cut(lines[0], TextCapacity);
+  p.OwnPrefix = Cut(lines[1], PrefixCapacity);
+  p.OperatorName = Cut(lines[2], TextCapacity);
+  p.HomeAddress = Cut(lines[3], TextCapacity);
+  p.PortableAddress = Cut(lines[4], TextCapacity);
+  p.OperatingTicks = ParseTicks(lines[5], fileName);
+  return p;
 }
 
 void SaveParFile() {
   std::string bytes;
   WriteParams(bytes);
-  WriteFileAtomic(Entry.ParFileName, bytes);
+  WriteFileAtomic(Entry.files.par, bytes);
 }
 
 bool IsValidContestName(std::string_view name) {

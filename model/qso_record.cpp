@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-const char* const BandText[7] = {"", "160", "80 ", "40 ", "20 ", "15 ", "10 "};
-const char* const BandMhzText[7] = {"", "1.8", "3.5", "7", "14", "21", "28"};
 
 namespace {
 

@@ -64,9 +64,6 @@ using QsoBytes = std::array<uint8_t, QsoRecordSize>;
 QsoBytes SerializeQso(const QsoRecord& qso);
 QsoRecord ParseQso(const uint8_t* bytes);
 
-// The band table, indexed 1..6 (160, 80, 40, 20, 15, 10 m); index 0 is unused.
-extern const char* const BandText[7];
-extern const char* const BandMhzText[7];
 
 // The number n right-justified in 4 characters, as the NR field holds it.
 std::string QsoNumberText(unsigned n);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/contest_files.h"
 #include "model/qso_record.h"
 
 constexpr uint16_t MaxLogCapacity = 1800;
@@ -51,9 +52,7 @@ struct EntryState {
   uint8_t EntryRow = 1;
   bool DupeFlag = false;
   uint8_t CurrentBand = 4;
-  std::string ContestName;
-  std::string ParFileName;
-  std::string LogFileName;
+  ContestFiles files;  // the contest's file names; files.name is the contest name
 };
 extern EntryState Entry;
 
@@ -99,6 +98,13 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // The feeds to other programs, each off when empty: --udp HOST:PORT[,...],
+  // --score-url URL (its user and password never here), --call-history FILE.
+  std::string udpTargets;
+  std::string scoreUrl;
+  std::string scoreAuthFile;  // --score-auth FILE; without it the environment
+  std::string callHistoryFile;
+  int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
 };
 extern RunOptions Options;
 

@@ -1,5 +1,7 @@
 #include "radio/rig.h"
 
+#include "scoring/contest_rules.h"
+
 #include <dlfcn.h>
 #include <hamlib/rig.h>
 
@@ -294,17 +296,7 @@ FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radi
   return {KhzOfHz(reading.hz), false};
 }
 
-uint8_t ContestBandOfHz(int64_t hz) {
-  struct Range {
-    int64_t low, high;
-  };
-  // 160, 80, 40, 20, 15, 10 m.
-  static const Range Bands[] = {{1800000, 2000000},   {3500000, 4000000},   {7000000, 7300000},
-                                {14000000, 14350000}, {21000000, 21450000}, {28000000, 29700000}};
-  for (uint8_t b = 0; b < 6; ++b)
-    if (hz >= Bands[b].low && hz <= Bands[b].high) return static_cast<uint8_t>(b + 1);
-  return 0;
-}
+uint8_t ContestBandOfHz(int64_t hz) { return BandOfHz(hz); }
 
 std::string RigDisplayText(const RigReading& reading) {
   switch (reading.status) {

@@ -1,7 +1,11 @@
 #include "scoring/dupe.h"
 
+#include <map>
+#include <utility>
+
 #include "console/text.h"
 #include "model/state.h"
+#include "scoring/contest_rules.h"
 
 namespace {
 
@@ -13,12 +17,6 @@ std::string DottedDate(std::string_view d) {
 }
 
 }  // namespace
-
-uint8_t BandIndexOf(std::string_view bandText) {
-  for (uint8_t b = 1; b <= 6; ++b)
-    if (bandText == BandText[b]) return b;
-  return 0;
-}
 
 std::string CallForDupe(std::string_view call) {
   std::string s(call);
@@ -51,6 +49,20 @@ DupeFacts FindDupes(std::string_view call, std::string_view band) {
     if (facts.onBand[b]) facts.dupe = true;
   }
   return facts;
+}
+
+std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count) {
+  std::vector<DupeQso> dupes;
+  std::map<std::pair<uint8_t, std::string>, uint16_t> firstWith;
+  for (uint16_t k = 1; k <= count && k < log.slots.size(); ++k) {
+    const QsoRecord& q = *log.slots[k];
+    const uint8_t b = BandIndexOf(q.BAND.view());
+    std::string call = CallForDupe(q.CALL.view());
+    if (b == 0 || call.empty()) continue;
+    const auto [at, inserted] = firstWith.try_emplace({b, std::move(call)}, k);
+    if (!inserted) dupes.push_back(DupeQso{k, at->second});
+  }
+  return dupes;
 }
 
 std::string DupeListLine(const QsoRecord& q) {

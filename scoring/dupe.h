@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// BandIndex 1..6 of a band text; 0 for a text that is no band (a damaged
-// record), which is never used as a tally index.
-uint8_t BandIndexOf(std::string_view bandText);
 
 // The form of a call used for dupe comparison.
 std::string CallForDupe(std::string_view call);
@@ -22,6 +20,15 @@ struct DupeFacts {
   bool dupe = false;
 };
 DupeFacts FindDupes(std::string_view call, std::string_view band);
+
+// Every dupe of a log: a QSO whose band and call for dupe comparison an
+// earlier QSO of QSOs 1..count already had, with the first of them.
+struct DupeQso {
+  uint16_t nr = 0;
+  uint16_t earlier = 0;  // the first QSO with the station on the band
+};
+struct ContestLog;
+std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count);
 
 struct QsoRecord;
 // A QSO as the dupe window lists it: number, date, time, call, reports, points, DXCC.

@@ -2,6 +2,8 @@
 
 #include "console/files.h"
 #include "model/state.h"
+#include "scoring/master_scp.h"
+#include "scoring/tally.h"
 
 PrefixTableState PrefixTable;
 
@@ -36,24 +38,6 @@ void ParseDataLine(std::string_view line) {
     }
   }
   // Text after the last comma makes no entry.
-}
-
-// Points of an entry: its digit, but 0 for the operator's own country.
-uint8_t EntryPoints(const PrefixEntry& e) {
-  // The DXCC text with its blanks removed, compared without building a copy.
-  const std::string& own = Params.OwnPrefix;
-  size_t k = 0;
-  bool same = true;
-  for (char c : e.DXCC) {
-    if (c == ' ') continue;
-    if (k >= own.size() || own[k] != c) {
-      same = false;
-      break;
-    }
-    ++k;
-  }
-  if (same && k == own.size()) return 0;
-  return static_cast<uint8_t>(e.pointsDigit - '0');
 }
 
 std::string SearchTextOf(std::string_view call) {
@@ -112,40 +96,44 @@ std::string ReducePortableCall(std::string_view call) {
   return result;
 }
 
-void LookupCountryLinear(std::string_view call, std::string& dxcc, uint8_t& points) {
-  dxcc.clear();
-  points = 0;
-  std::string s = SearchTextOf(call);
-  for (;;) {
-    for (const PrefixEntry& e : PrefixTable.entries) {
-      if (e.prefix == s) {
-        dxcc = e.DXCC;
-        points = EntryPoints(e);
-        return;
-      }
-    }
-    if (s.empty()) return;
-    s.pop_back();
-    if (s.empty()) return;
-  }
-}
+namespace {
 
-void LookupCountry(std::string_view call, std::string& dxcc, uint8_t& points) {
-  dxcc.clear();
-  points = 0;
+// The entry of a call: the longest prefix of its search text that the table
+// holds; nullptr for none.
+const PrefixEntry* FindEntry(std::string_view call) {
   if (PrefixTable.firstByPrefix.empty() && !PrefixTable.entries.empty()) RebuildPrefixIndex();
   std::string s = SearchTextOf(call);
   const auto& index = PrefixTable.firstByPrefix;
   for (;;) {
     const auto found = index.find(s);
-    if (found != index.end()) {
-      const PrefixEntry& e = PrefixTable.entries[found->second];
-      dxcc = e.DXCC;
-      points = EntryPoints(e);
-      return;
-    }
-    if (s.empty()) return;
+    if (found != index.end()) return &PrefixTable.entries[found->second];
+    if (s.empty()) return nullptr;
     s.pop_back();
-    if (s.empty()) return;
+    if (s.empty()) return nullptr;
   }
 }
+
+Country CountryOf(const PrefixEntry* e) {
+  Country c;
+  if (e == nullptr) return c;
+  c.dxcc = e->DXCC;
+  c.pointsDigit = e->pointsDigit;
+  return c;
+}
+
+}  // namespace
+
+Country LookupCountry(std::string_view call, const ContestRules& rules, const ContestParams& station) {
+  Country c = CountryOf(FindEntry(call));
+  if (c.dxcc.empty()) return c;
+  // The own station's country matters only to rules by continent.
+  const Country own = rules.needsContinents ? CountryOf(FindEntry(station.StationCall)) : Country{};
+  c.points = rules.points(c, station.OwnPrefix, own);
+  return c;
+}
+
+Country LookupCountry(std::string_view call, const ContestRules& rules) {
+  return LookupCountry(call, rules, Params);
+}
+
+Country LookupCountry(std::string_view call) { return LookupCountry(call, ActiveRules()); }

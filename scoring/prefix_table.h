@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scoring/contest_rules.h"
+
 struct PrefixEntry {
   char pointsDigit = '0';  // '0'..'6'
   std::string DXCC;        // exactly 5 characters, trailing blanks kept
@@ -45,11 +47,14 @@ struct PrefixTableLoad {
 // RuntimeFailure when it cannot be read).
 PrefixTableLoad LoadPrefixTable();
 
-// DXCC text (blanks kept, at most 6) and points of a call; empty and 0 when
-// no prefix matches. A country equal to OwnPrefix scores 0.
-void LookupCountry(std::string_view call, std::string& dxcc, uint8_t& points);
-// The same by the plain linear search over the entries (reference for tests).
-void LookupCountryLinear(std::string_view call, std::string& dxcc, uint8_t& points);
+// The country of a call (DXCC text with its blanks, at most 6) and the
+// points of a QSO with it by rules, for the station of Params; an empty DXCC
+// and 0 points when no prefix matches.
+struct ContestParams;
+Country LookupCountry(std::string_view call, const ContestRules& rules, const ContestParams& station);
+Country LookupCountry(std::string_view call, const ContestRules& rules);
+// The same by the rules of the contest open in this run.
+Country LookupCountry(std::string_view call);
 
 // The part of a portable call that is looked up.
 std::string ReducePortableCall(std::string_view call);

@@ -5,7 +5,7 @@
 #include "console/files.h"
 #include "console/text.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 
 StationDbState StationDb;
 
@@ -95,7 +95,7 @@ bool DistrictNotKnownForCall(std::string_view nrr) {
 void AddStationDbEntry(std::string_view call, std::string_view nrr) {
   if (StationDb.count >= StationDbCapacity) return;
   // Only a district is learned: a serial number would later fill a false one.
-  if (!IsDistrictAbbrev(nrr)) return;
+  if (!IsDistrictCode(ActiveRules(), nrr)) return;
   if (StationDb.entries.size() < StationDbCapacity + 1u) AllocateStationDb();
   StationDbEntry& entry = StationDb.entries[++StationDb.count];
   entry = call.substr(0, CallLength);

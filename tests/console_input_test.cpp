@@ -61,8 +61,9 @@ TEST_F(InputTest, ReadNumberGivesAnErrorResultForNonNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     keys.Type(c.typed).Press(Key::Enter);
-    uint16_t value = 0;
-    EXPECT_EQ(ReadNumber(value), c.ok);
+    const std::optional<uint16_t> read = ReadNumber();
+    const uint16_t value = read.value_or(0);
+    EXPECT_EQ(read.has_value(), c.ok);
     if (c.ok) {
       EXPECT_EQ(value, c.value);
     }

@@ -8,7 +8,7 @@
 
 #include "console/program_end.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(BandKeysTest, CtrlPChangesTheTallyOfTheBandTheQsoIsCountedOn) {
     EXPECT_EQ(Log.CurrentQsoNr, 1);
     EXPECT_EQ(Slot(1).P, 2);
     std::array<int, 7> points{};
-    for (int b = 1; b <= 6; ++b) points[b] = Scoring.BandPoints[b];
+    for (int b = 1; b <= 6; ++b) points[b] = ContestTally.Points(b);
     EXPECT_EQ(points, c.points);
   }
 }

@@ -9,7 +9,7 @@
 #include "console/screen.h"
 #include "core/program.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"
 
@@ -442,8 +442,8 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   EXPECT_EQ(ReadFile("TEST.LOG"), bytes);
   EXPECT_EQ(Log.NewQsoNr, 1801);
   EXPECT_EQ(Log.CurrentQsoNr, 1801);
-  EXPECT_EQ(Scoring.BandMultCount[4], 0);
-  EXPECT_EQ(Scoring.BandQsoCount[4], 1800);
+  EXPECT_EQ(ContestTally.KeyCount(4), 0);
+  EXPECT_EQ(ContestTally.Qsos(4), 1800);
   EXPECT_NE(Row(19).find("LOG FULL"), std::string::npos) << Row(19);
   EXPECT_EQ(Slot(1801).CALL.view(), "F");
 }

@@ -29,7 +29,7 @@
 #include "model/contest_files.h"
 #include "model/params.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/station_db.h"
 #include "tests/support/program_fixture.h"
 
@@ -263,7 +263,7 @@ TEST_F(ContestPromptTest, ARefusedNameIsAskedForAgainAtTheSamePlace) {
     EXPECT_EQ(Row(7, 1, 80), "    " + prompt + std::string(44, ' '));
     EXPECT_EQ(CursorScreenCol(), 37);
     EXPECT_EQ(CursorScreenRow(), 7);
-    EXPECT_EQ(Entry.ContestName, "");
+    EXPECT_EQ(Entry.files.name, "");
   }
 }
 
@@ -310,7 +310,7 @@ TEST_F(ContestPromptTest, APickedContestIsResumed) {
   TypeQso("DL1ABC", "5");
   QuitKeys();
   EXPECT_EQ(RunRecorded(""), 0);
-  EXPECT_EQ(Entry.ContestName, "BRAVO");
+  EXPECT_EQ(Entry.files.name, "BRAVO");
   EXPECT_EQ(ReadLogFile("BRAVO.LOG").size(), 1u);
   EXPECT_EQ(ReadFile("BRAVO.PAR"), ParBytes(0));
   EXPECT_FALSE(Exists("MY.LOG"));
@@ -337,7 +337,7 @@ TEST_F(ContestPromptTest, ATypedNameIsCapitalisedAndCutToEight) {
 TEST_F(ContestPromptTest, ALowerCaseNameOpensTheListedContest) {
   keys.Press(' ').Pause(10).Type("bravo").Press(Key::Enter).Press(Key::Escape);
   EXPECT_EQ(RunRecorded(""), ScriptEndedStatus);  // in the clock dialog
-  EXPECT_EQ(Entry.ContestName, "BRAVO");
+  EXPECT_EQ(Entry.files.name, "BRAVO");
   EXPECT_EQ(Row(4, 6, 24), "F I L E   :   BRAVO");
   EXPECT_FALSE(Exists("bravo.PAR"));
 }
@@ -754,7 +754,7 @@ TEST_F(ProgramRunTest, LoadedPointsAboveNineCountAsNine) {
   EXPECT_EQ(RunRecorded(), ScriptEndedStatus);
   EXPECT_EQ(Slot(2).P, 9);
   EXPECT_EQ(Row(8, 45, 47), "9  ");  // the P column of QSO 2, no stale digits
-  EXPECT_EQ(Scoring.BandPoints[4], 3 + 9);
+  EXPECT_EQ(ContestTally.Points(4), 3 + 9);
 }
 
 // A second copy on the same contest, while the first holds it (here another

@@ -69,7 +69,7 @@ TEST(AdifFileTest, WholeFilesAsTheFixturesHoldThem) {
 class AdifWriteTest : public TempDirTest {};
 
 TEST_F(AdifWriteTest, WritesTheContestsFileWithTodaysDateFromTheProgramClock) {
-  Entry.ContestName = "TEST";
+  Entry.files = ContestFilesFor("TEST");
   Params.StationCall = "Q0TEST";
   Log.slots.resize(3);
   Log.slots[1] = std::make_unique<QsoRecord>(ExampleLog()[0]);

@@ -7,8 +7,7 @@
 
 #include "export/cabrillo.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "tests/support/export_logs.h"
 
 namespace {
@@ -19,7 +18,7 @@ TEST(CabrilloFileTest, WholeFilesAsTheFixturesHoldThem) {
             ExportFixture("example.CBR"));
   EXPECT_EQ(CabrilloLogBytes({}, ExampleParams(), ExamplePrint(), ScoreFigures{}),
             ExportFixture("empty.CBR"));
-  EXPECT_EQ(CabrilloLogBytes(EdgeLog(), EdgeParams(), EdgePrint(), ScoreTotals(EdgeScoring())),
+  EXPECT_EQ(CabrilloLogBytes(EdgeLog(), EdgeParams(), EdgePrint(), EdgeScoring().Totals()),
             ExportFixture("edges.CBR"));
 }
 
@@ -35,17 +34,14 @@ TEST(CabrilloFileTest, TheWorkedQsoLineIsSeventyColumns) {
 class CabrilloWriteTest : public TempDirTest {};
 
 TEST_F(CabrilloWriteTest, TheScoreIsComputedFromTheTalliesNotTakenFromTheLastRedraw) {
-  Entry.ContestName = "TEST";
+  Entry.files = ContestFilesFor("TEST");
   Params = ExampleParams();
   PrintDialog = ExamplePrint();
   Log.slots.resize(3);
   Log.slots[1] = std::make_unique<QsoRecord>(ExampleLog()[0]);
   Log.slots[2] = std::make_unique<QsoRecord>();
   Log.NewQsoNr = 2;
-  Scoring.BandMultList[4][0] = "Q0   ";
-  Scoring.BandPoints[4] = 3;
-  Stats.TotalMults = 99;  // stale figures of an older redraw
-  Stats.TotalPoints = 99;
+  CountKey(ContestTally, 4, "Q0   ", 3);
   WriteCabrilloLog();
   const std::string file = ReadFile("TEST.CBR");
   EXPECT_NE(file.find("\r\nCLAIMED-SCORE: 3\r\n"), std::string::npos) << file;

@@ -10,6 +10,8 @@
 #include "export/adif3.h"
 #include "export/cabrillo3.h"
 #include "export/entry_texts.h"
+#include "export/printed_log.h"
+#include "scoring/tally.h"
 #include "tests/support/entry2010_logs.h"
 #include "tests/support/export_logs.h"
 
@@ -52,8 +54,8 @@ TEST(Entry2010Test, TheFilesAreTheFixtures) {
   totals.totalMults = 21;
   totals.score = 945;
   std::string fil;
-  WritePrintedLog(fil, log, params, Entry2010Header().print, ScoringState{}, totals, {2027, 6, 13, 12, 5, 9},
-                  PrintedLogColumns::Wide);
+  WritePrintedLog(fil, log, params, Entry2010Header().print, Tally(RulesWithModes()), totals,
+                  {2027, 6, 13, 12, 5, 9});
   EXPECT_EQ(fil, ExportFixture("entry2010.FIL"));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/field_texts.h"
+#include "model/qso_date.h"
 
 namespace {
 

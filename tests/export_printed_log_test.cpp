@@ -11,7 +11,7 @@
 namespace {
 
 std::string PrintedLog(const std::vector<QsoRecord>& qsos, const ContestParams& params,
-                       const PrintDialogValues& print, const ScoringState& scoring,
+                       const PrintDialogValues& print, const Tally& scoring,
                        const ScoreFigures& totals, const UtcTime& today) {
   std::string file;
   WritePrintedLog(file, qsos, params, print, scoring, totals, today);
@@ -45,7 +45,7 @@ TEST(PrintedLogTest, TheFilesHoldAsManyPagesAsTheyCount) {
   for (int n : {0, 29, 30, 31, 60, 95}) {
     PrintDialogValues print = ExamplePrint();
     const std::string file =
-        PrintedLog(ManyQsos(n), ExampleParams(), print, ScoringState{}, ScoreFigures{}, EdgeToday);
+        PrintedLog(ManyQsos(n), ExampleParams(), print, Tally{}, ScoreFigures{}, EdgeToday);
     const unsigned pages = PageCount(static_cast<size_t>(n), 30);
     EXPECT_EQ(PagesIn(file), pages) << n;
     EXPECT_NE(file.find("PAGE  : " + std::to_string(pages) + " of " + std::to_string(pages) + "\r\n"),
@@ -92,7 +92,7 @@ TEST(PrintedLogTest, TheHeadingsStandOverTheirColumns) {
 
   // DIST stands under its heading with a DXCC and without one.
   const std::string file = PrintedLog(EdgeLog(), EdgeParams(), EdgePrint(), EdgeScoring(),
-                                      ScoreTotals(EdgeScoring()), EdgeToday);
+                                      EdgeScoring().Totals(), EdgeToday);
   EXPECT_NE(file.find("\r\n    2  01-01-90  2359  SSB  CT1ABC         80  59 57 LX   6 CT    LX_\r\n"),
             std::string::npos);
   EXPECT_EQ(std::string("    2  01-01-90  2359  SSB  CT1ABC         80  59 57 LX   6 CT    LX_").find("LX_"),
@@ -105,12 +105,12 @@ TEST(PrintedLogTest, WholeFilesAsTheFixturesHoldThem) {
     std::vector<QsoRecord> qsos;
     ContestParams params;
     PrintDialogValues print;
-    ScoringState scoring;
+    Tally scoring;
     ScoreFigures totals;
     UtcTime today;
   };
-  ScoringState pagesScoring;
-  pagesScoring.BandMultList[4][0] = "DL   ";
+  Tally pagesScoring;
+  CountKey(pagesScoring, 4, "DL   ");
   auto pagesTotals = [](int n) {
     ScoreFigures f;
     f.totalMults = 1;
@@ -123,12 +123,12 @@ TEST(PrintedLogTest, WholeFilesAsTheFixturesHoldThem) {
       {"example.FIL", ExampleLog(), ExampleParams(), ExamplePrint(), ExampleScoring(),
        ExampleTotals(), ExampleToday},
       // No QSOs: today's year, no band sections, zero totals, page 3 with headings only.
-      {"empty.FIL", {}, ExampleParams(), ExamplePrint(), ScoringState{}, ScoreFigures{},
+      {"empty.FIL", {}, ExampleParams(), ExamplePrint(), Tally{}, ScoreFigures{},
        ExampleToday},
       // 160 m listed but not counted, 10 and 11 keys, a band without keys,
       // the cancel mark, short DATE and UTC, the year 1999 of QSO 1.
       {"edges.FIL", EdgeLog(), EdgeParams(), EdgePrint(), EdgeScoring(),
-       ScoreTotals(EdgeScoring()), EdgeToday},
+       EdgeScoring().Totals(), EdgeToday},
       {"pages45.FIL", ManyQsos(45), ExampleParams(), ExamplePrint(), pagesScoring, pagesTotals(45),
        EdgeToday},
       // A multiple of the page: the last page holds its headings and the closing lines.
@@ -143,7 +143,7 @@ TEST(PrintedLogTest, WholeFilesAsTheFixturesHoldThem) {
 
 TEST(PrintedLogTest, TheLastPageOfAFullPageLogHoldsOnlyItsHeadings) {
   const std::string file = PrintedLog(ManyQsos(60), ExampleParams(), ExamplePrint(),
-                                      ScoringState{}, ScoreFigures{}, EdgeToday);
+                                      Tally{}, ScoreFigures{}, EdgeToday);
   const std::string lastPage = std::string(28, ' ') + "PAGE  : 5 of 5\r\n\r\n" + LogHeading1 +
                                "\r\n" + LogHeading2 + "\r\n" + LogHeading3 + "\r\n" + LogHeading1 +
                                "\r\n" + std::string(31, ' ') + "pdlog(WW) ver 1.2\xE1\r\n";

@@ -9,7 +9,7 @@
 #include "export/report.h"
 #include "model/clock.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/prefix_table.h"
 #include "tests/support/scoring_log.h"
 
@@ -28,7 +28,7 @@ class ReportFiguresTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetBaseState();
-    ResetScoring();
+    ContestTally.Reset();
     ResetPrefixTable();
     MakeLog(60);
   }
@@ -88,7 +88,7 @@ TEST_F(ReportFiguresTest, AnEmptyLogHasNoRateAndNoBars) {
   const RateFigures r = RateAt(Log, June(14, 12, 0));
   EXPECT_EQ(r.bestHour, 0);
   EXPECT_EQ(r.last10 + r.last60 + r.undated, 0);
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   EXPECT_TRUE(f.hours.empty());
   EXPECT_EQ(f.dated, 0);
   EXPECT_EQ(f.best60.qsos, 0);
@@ -114,12 +114,12 @@ class ContestFiguresTest : public ReportFiguresTest {
     Qso("140626", "0030", "QQ5AA", 6, "LX", 3);     // 9
     Qso("14", "0031", "QQ6AA", 6, "AV", 3);         // 10: short date
     Qso("140626", "0120", "QQ2AA/P", 1, "005", 0);  // 11: 160 m, no dupe of QSO 1
-    RebuildScoring();
+    ContestTally.Rebuild(Log);
   }
 };
 
 TEST_F(ContestFiguresTest, HourBucketsRunFromTheFirstToTheLastHourByBand) {
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   EXPECT_EQ(f.qsoCount, 11);
   EXPECT_EQ(f.dated, 10);
   EXPECT_EQ(f.firstMinute, June(13, 21, 10));
@@ -142,14 +142,14 @@ TEST_F(ContestFiguresTest, HourBucketsRunFromTheFirstToTheLastHourByBand) {
 }
 
 TEST_F(ContestFiguresTest, TheBestSixtyMinutesMayStraddleMidnight) {
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   // 23:30 .. 00:29 holds QSOs 3..8; the clock hours hold at most 4.
   EXPECT_EQ(f.best60.qsos, 6);
   EXPECT_EQ(f.best60.firstMinute, June(13, 23, 30));
 }
 
 TEST_F(ContestFiguresTest, DupesZeroPointsGridAndCountries) {
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   ASSERT_EQ(f.dupes.size(), 1u);  // QSO 11 is on another band than QSO 1
   EXPECT_EQ(f.dupes[0].nr, 3);
   EXPECT_EQ(f.dupes[0].earlier, 1);
@@ -167,7 +167,7 @@ TEST_F(ContestFiguresTest, DupesZeroPointsGridAndCountries) {
   for (uint8_t b = 2; b <= 6; ++b)
     for (int d = 1; d <= 20; ++d) cells += f.districtWorked[b][d];
   EXPECT_EQ(cells, 4);
-  for (auto [b, d] : worked) EXPECT_TRUE(f.districtWorked[b][d]) << b << " " << DistrictAbbrev[d];
+  for (auto [b, d] : worked) EXPECT_TRUE(f.districtWorked[b][d]) << b << " " << DefaultRules().districts[d - 1].code;
   const int counts[] = {0, 0, 0, 0, 2, 0, 2};
   for (uint8_t b = 2; b <= 6; ++b) EXPECT_EQ(f.districtCount[b], counts[b]) << int(b);
 
@@ -182,8 +182,8 @@ TEST_F(ContestFiguresTest, DupesZeroPointsGridAndCountries) {
 }
 
 TEST_F(ContestFiguresTest, TheScoreGrowsQsoByQsoToTheStatisticsTotal) {
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
-  const ScoreFigures s = ScoreTotals(Scoring);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
+  const ScoreFigures s = ContestTally.Totals();
   EXPECT_EQ(f.score.score, s.score);
   ASSERT_EQ(f.growth.size(), 10u);  // the undated QSO 10 has no point of its own
   EXPECT_EQ(f.growth[0].mults, 1);
@@ -201,7 +201,7 @@ TEST_F(ContestFiguresTest, TheScoreGrowsQsoByQsoToTheStatisticsTotal) {
 
 TEST_F(ContestFiguresTest, WithoutAPrefixTableZeroPointsOtherThanDupesHaveNoReason) {
   ResetPrefixTable();
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   ASSERT_EQ(f.zeroPoint.size(), 4u);
   EXPECT_EQ(f.zeroPoint[0].reason, ZeroReason::Dupe);
   for (size_t i = 1; i < 4; ++i) EXPECT_EQ(f.zeroPoint[i].reason, ZeroReason::NotKnown);
@@ -212,7 +212,7 @@ TEST_F(ReportFiguresTest, AStrayDateLeavesOnlyTheHoursThatHoldQsos) {
   Qso("130626", "1210");
   Qso("130626", "1400");
   Qso("010126", "0900");  // months before
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   EXPECT_FALSE(f.hoursContiguous);
   ASSERT_EQ(f.hours.size(), 3u);
   EXPECT_EQ(f.hours[0].hour, DaysFromCivil(2026, 1, 1) * 24 + 9);
@@ -249,7 +249,7 @@ TEST_F(ReportPageTest, OneBarPerHourTheStatisticsAndSafeTexts) {
   Params.OperatorName = "J\x82R\x8E ME & CO";  // CP437 e acute, A umlaut
   Slot(6).CALL = "ZZ1\"A";
   Params.OperatingTicks = 131070;
-  const ReportFigures f = ContestFigures(Log, Scoring, Params);
+  const ReportFigures f = ContestFigures(Log, ContestTally, Params);
   std::string page = ReportHtml(f, Log, Params, "TEST");
 
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u);

@@ -30,7 +30,7 @@ TEST(ResFileTest, TheNumberIsThePositionInTheLog) {
 class ResWriteTest : public TempDirTest {};
 
 TEST_F(ResWriteTest, WritesTheContestsFile) {
-  Entry.ContestName = "ABCDEFGH";
+  Entry.files = ContestFilesFor("ABCDEFGH");
   Log.slots.resize(3);
   Log.slots[1] = std::make_unique<QsoRecord>(ExampleLog()[0]);
   Log.slots[2] = std::make_unique<QsoRecord>();

@@ -18,8 +18,8 @@ class ClockFileTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    Entry.ContestName = "TEST";
-    Entry.ParFileName = "TEST.PAR";
+    Entry.files = ContestFilesFor("TEST");
+    Entry.files.par = "TEST.PAR";
   }
 };
 

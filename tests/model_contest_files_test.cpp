@@ -17,9 +17,9 @@ class ContestFilesTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    Entry.ContestName = "TEST";
-    Entry.LogFileName = "TEST.LOG";
-    Entry.ParFileName = "TEST.PAR";
+    Entry.files = ContestFilesFor("TEST");
+    Entry.files.log = "TEST.LOG";
+    Entry.files.par = "TEST.PAR";
   }
   void TearDown() override {
     ReleaseContest();

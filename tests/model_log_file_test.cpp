@@ -19,8 +19,8 @@ class LogFileTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    Entry.ContestName = "TEST";
-    Entry.LogFileName = "TEST.LOG";
+    Entry.files = ContestFilesFor("TEST");
+    Entry.files.log = "TEST.LOG";
     Log.LogCapacity = 20;
     AllocateLog();
   }

@@ -14,9 +14,9 @@ class ParamsTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    Entry.ContestName = "TEST";
-    Entry.ParFileName = "TEST.PAR";
-    Entry.LogFileName = "TEST.LOG";
+    Entry.files = ContestFilesFor("TEST");
+    Entry.files.par = "TEST.PAR";
+    Entry.files.log = "TEST.LOG";
   }
 };
 

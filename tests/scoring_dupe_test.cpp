@@ -3,8 +3,7 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
-#include "scoring/multipliers.h"
-#include "scoring/score_view.h"
+#include "ui/score_view.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
 
@@ -179,8 +178,7 @@ TEST_F(CheckDupeTest, NoDupeLeavesTheEntryLineAlone) {
 
 TEST_F(CheckDupeTest, StartUpDrawsTheBandColumnWithTheNeededMarks) {
   AddQso("QQ1ABC", Band(4));
-  Scoring.BandNeedsDxcc[2] = true;
-  Scoring.BandNeedsDxcc[5] = true;
+  SetNeededBandMarks({false, false, true, false, false, true, false});
   EXPECT_FALSE(CheckDupe("", ""));
   EXPECT_EQ(Row(DupeRow(2), 1, 8), " 80 \x01   ");
   EXPECT_EQ(Row(DupeRow(3), 1, 8), " 40     ");

@@ -4,9 +4,10 @@
 #include "console/screen.h"
 #include "core/log.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/score_view.h"
+#include "scoring/tally.h"
+#include "ui/score_view.h"
 #include "scoring/prefix_table.h"
+#include "tests/support/export_logs.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
 
@@ -18,9 +19,29 @@
 
 namespace {
 
+// The old acting queries, as a query of the tally and an explicit count.
+uint8_t BandOfSlot(uint16_t n) { return BandIndexOf(Slot(n).BAND.view()); }
+
+bool IsNewDxccOnBand(uint16_t n, std::string_view dxcc, bool add) {
+  const bool isNew = ContestTally.IsNewCountryOnBand(BandOfSlot(n), dxcc);
+  if (isNew && add) CountKey(ContestTally, BandOfSlot(n), dxcc);
+  return isNew;
+}
+
+bool IsNewDistrictOnBand(uint16_t n, std::string_view nrr, bool show) {
+  QsoRecord& q = Slot(n);
+  const bool isNew = ContestTally.IsNewDistrictOnBand(BandOfSlot(n), nrr);
+  q.DIST.clear();
+  if (!isNew) return false;
+  q.DIST = DistrictKey(nrr).substr(0, 3);
+  CountKey(ContestTally, BandOfSlot(n), DistrictKey(nrr));
+  if (show && n == Log.CurrentQsoNr) ShowDistrictOnEntryRow(q.DIST.view());
+  return true;
+}
+
 std::vector<std::string> Keys(int band) {
   std::vector<std::string> keys;
-  for (const std::string& key : Scoring.BandMultList[band])
+  for (const std::string& key : ContestTally.Keys(band))
     if (!key.empty()) keys.push_back(key);
   return keys;
 }
@@ -65,7 +86,7 @@ TEST_F(MultipliersTest, CountriesRegisterOncePerBand) {
     SCOPED_TRACE(std::string(s.dxcc) + " on " + Band(s.band));
     const uint16_t n = NewLine(s.band);
     EXPECT_EQ(IsNewDxccOnBand(n, s.dxcc, s.add), s.isNew);
-    EXPECT_EQ(Scoring.BandMultCount[s.band], s.countAfter);
+    EXPECT_EQ(ContestTally.KeyCount(s.band), s.countAfter);
     EXPECT_EQ(Keys(s.band).size(), static_cast<size_t>(s.countAfter));
   }
   EXPECT_EQ(Keys(4), (std::vector<std::string>{"QQA  ", "QX8  ", "LX   ", "QQA"}));
@@ -99,7 +120,7 @@ TEST_F(MultipliersTest, DistrictsRegisterOncePerBandAndSetDist) {
   }
   EXPECT_EQ(Keys(4), (std::vector<std::string>{"LX_   ", "PT_   ", "MD_   "}));
   EXPECT_EQ(Keys(5), (std::vector<std::string>{"LX_   "}));
-  EXPECT_EQ(Scoring.BandMultCount[4], 3);
+  EXPECT_EQ(ContestTally.KeyCount(4), 3);
 }
 
 TEST_F(MultipliersTest, CountryLxAndDistrictLxAreTwoMultipliers) {
@@ -128,13 +149,10 @@ TEST_F(MultipliersTest, ANewDistrictIsShownOnTheEntryRowOnlyWhenAsked) {
 }
 
 TEST_F(MultipliersTest, CheckNeededBandsFlagsTheBandsWithoutTheCountry) {
-  Scoring.BandMultList[3][0] = "DL   ";
-  Scoring.BandMultList[3][1] = "QQA  ";
-  Scoring.BandMultList[5][0] = "QQA  ";
-  Scoring.BandMultList[6][0] = "QQA_  ";  // a district key is no country
-  Scoring.BandMultCount[3] = 2;
-  Scoring.BandMultCount[5] = 1;
-  Scoring.BandMultCount[6] = 1;
+  CountKey(ContestTally, 3, "DL   ");
+  CountKey(ContestTally, 3, "QQA  ");
+  CountKey(ContestTally, 5, "QQA  ");
+  CountKey(ContestTally, 6, "QQA_  ");  // a district key is no country
   struct Case {
     const char* dxcc;
     bool needed[7];
@@ -146,9 +164,8 @@ TEST_F(MultipliersTest, CheckNeededBandsFlagsTheBandsWithoutTheCountry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dxcc);
-    Scoring.BandNeedsDxcc[1] = false;
-    CheckNeededBands(c.dxcc);
-    for (int b = 1; b <= 6; ++b) EXPECT_EQ(Scoring.BandNeedsDxcc[b], c.needed[b]) << b;
+    const std::array<bool, 7> needed = ContestTally.NeededBands(c.dxcc);
+    for (int b = 1; b <= 6; ++b) EXPECT_EQ(needed[b], c.needed[b]) << b;
   }
 }
 
@@ -166,7 +183,7 @@ TEST_F(MultipliersTest, SerialNumbersAndDistrictAbbreviations) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsSerialNumber(c.nrr), c.serial) << '"' << c.nrr << '"';
-    EXPECT_EQ(IsDistrictAbbrev(c.nrr), c.district) << '"' << c.nrr << '"';
+    EXPECT_EQ(IsDistrictCode(DefaultRules(), c.nrr), c.district) << '"' << c.nrr << '"';
   }
 }
 
@@ -178,9 +195,9 @@ TEST_F(MultipliersTest, TheTwentyDistricts) {
                          "LISBOA",     "PORTALEGRE", "PORTO",   "SANTAREM", "SETUBAL",
                          "VIANA DO C.", "VILA REAL", "VISEU",   "ACORES",   "MADEIRA"};
   for (int i = 1; i <= 20; ++i) {
-    EXPECT_STREQ(DistrictAbbrev[i], abbrevs[i - 1]);
-    EXPECT_STREQ(DistrictName[i], names[i - 1]);
-    EXPECT_TRUE(IsDistrictAbbrev(abbrevs[i - 1]));
+    EXPECT_EQ(DefaultRules().districts[i - 1].code, abbrevs[i - 1]);
+    EXPECT_EQ(DefaultRules().districts[i - 1].name, names[i - 1]);
+    EXPECT_TRUE(IsDistrictCode(DefaultRules(), abbrevs[i - 1]));
   }
 }
 
@@ -191,16 +208,16 @@ TEST_F(MultipliersTest, AFullBandListKeepsItsKeysAndTakesNoMore) {
     std::snprintf(key, sizeof key, "C%03d ", i);
     ASSERT_TRUE(IsNewDxccOnBand(n, key, true)) << i;
   }
-  ASSERT_EQ(Scoring.BandMultCount[4], MultKeysPerBand);
+  ASSERT_EQ(ContestTally.KeyCount(4), MultKeysPerBand);
   EXPECT_FALSE(IsNewDxccOnBand(n, "QQA  ", false));
   EXPECT_FALSE(IsNewDxccOnBand(n, "QQA  ", true));
   Slot(n).DIST = "OLD";
   EXPECT_FALSE(IsNewDistrictOnBand(n, "LX", true));
   EXPECT_EQ(Slot(n).DIST.view(), "");
   EXPECT_FALSE(IsNewDxccOnBand(n, "C249 ", true));  // the last key is still found
-  EXPECT_EQ(Scoring.BandMultCount[4], MultKeysPerBand);
-  EXPECT_EQ(Scoring.BandMultList[4][0], "C000 ");
-  EXPECT_EQ(Scoring.BandMultList[4][MultKeysPerBand - 1], "C249 ");
+  EXPECT_EQ(ContestTally.KeyCount(4), MultKeysPerBand);
+  EXPECT_EQ(ContestTally.Keys(4)[0], "C000 ");
+  EXPECT_EQ(ContestTally.Keys(4)[MultKeysPerBand - 1], "C249 ");
   // The other bands are not affected.
   Slot(n).BAND = Band(5);
   EXPECT_TRUE(IsNewDxccOnBand(n, "QQA  ", true));
@@ -235,12 +252,12 @@ TEST_F(MultipliersTest, RebuildMakesTheEarliestQsoTheMultiplier) {
   }
   EXPECT_EQ(Keys(4), (std::vector<std::string>{"QQA  ", "QX8  ", "QQ   ", "LX_   "}));
   EXPECT_EQ(Keys(3), (std::vector<std::string>{"QQA  ", "LX_   "}));
-  EXPECT_EQ(Scoring.BandQsoCount[4], 5);
-  EXPECT_EQ(Scoring.BandQsoCount[3], 1);
-  EXPECT_EQ(Scoring.BandPoints[4], 2 + 4 + 4 + 3 + 2);
-  EXPECT_EQ(Scoring.BandPoints[3], 2);
-  EXPECT_EQ(Scoring.BandMultCount[4], 4);
-  EXPECT_EQ(Scoring.BandMultCount[3], 2);
+  EXPECT_EQ(ContestTally.Qsos(4), 5);
+  EXPECT_EQ(ContestTally.Qsos(3), 1);
+  EXPECT_EQ(ContestTally.Points(4), 2 + 4 + 4 + 3 + 2);
+  EXPECT_EQ(ContestTally.Points(3), 2);
+  EXPECT_EQ(ContestTally.KeyCount(4), 4);
+  EXPECT_EQ(ContestTally.KeyCount(3), 2);
 }
 
 // The rebuild's facts: exactly the QSOs whose DXCC, DIST or P it changed, and
@@ -254,9 +271,9 @@ TEST_F(MultipliersTest, RebuildReturnsTheQsosItChangedAndDrawsNothing) {
   Slot(4).DIST = "LX_";
   Slot(2).CALL = "QX8ZZ";
   const auto screen = Console.cells;
-  EXPECT_EQ(RebuildScoring(), (std::vector<uint16_t>{2, 3, 5}));
+  EXPECT_EQ(ContestTally.Rebuild(Log), (std::vector<uint16_t>{2, 3, 5}));
   EXPECT_EQ(Console.cells, screen);
-  EXPECT_EQ(RebuildScoring(), std::vector<uint16_t>{});  // nothing left to change
+  EXPECT_EQ(ContestTally.Rebuild(Log), std::vector<uint16_t>{});  // nothing left to change
 }
 
 TEST_F(MultipliersTest, RebuildResetsThePointsOfMultipliersOnly) {
@@ -270,9 +287,9 @@ TEST_F(MultipliersTest, RebuildResetsThePointsOfMultipliersOnly) {
   EXPECT_EQ(Slot(2).P, 0);
   EXPECT_EQ(Slot(3).P, 7);
   EXPECT_EQ(Slot(4).P, 2);
-  EXPECT_EQ(Scoring.BandPoints[4], 9);
-  EXPECT_EQ(Scoring.BandQsoCount[1], 1);
-  EXPECT_EQ(Scoring.BandPoints[1], 2);
+  EXPECT_EQ(ContestTally.Points(4), 9);
+  EXPECT_EQ(ContestTally.Qsos(1), 1);
+  EXPECT_EQ(ContestTally.Points(1), 2);
   EXPECT_EQ(Keys(1), (std::vector<std::string>{"QQA  "}));
 }
 
@@ -290,7 +307,7 @@ TEST_F(MultipliersTest, RebuildRegistersOnlyExactDistrictsAndEmptiesTheRestOfDis
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nrr);
     MakeLog(10);
-    ResetScoring();
+    ContestTally.Reset();
     AddQso("QQ1ABC", Band(4), c.nrr, 2, "QQA  ").DIST = "LX_";
     AddQso("QQ1ABD", Band(4), "PT", 2).DIST = "PT_";
     Log.CurrentQsoNr = 1;
@@ -348,7 +365,7 @@ TEST_F(MultipliersTest, LogLoadRegistersInLogOrder) {
     bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
   }
   WriteFile("TEST.LOG", bytes);
-  Entry.LogFileName = "TEST.LOG";
+  Entry.files.log = "TEST.LOG";
   MakeLog(100);
   LoadLog();
 
@@ -362,8 +379,8 @@ TEST_F(MultipliersTest, LogLoadRegistersInLogOrder) {
   }
   EXPECT_EQ(Keys(4), (std::vector<std::string>{"QQA  ", "LX_   "}));
   EXPECT_EQ(Keys(3), (std::vector<std::string>{"QQA  ", "LX_   "}));
-  EXPECT_EQ(Scoring.BandQsoCount[4], 5);
-  EXPECT_EQ(Scoring.BandPoints[4], 10);
+  EXPECT_EQ(ContestTally.Qsos(4), 5);
+  EXPECT_EQ(ContestTally.Points(4), 10);
   EXPECT_EQ(Entry.CurrentBand, 3);
 }
 

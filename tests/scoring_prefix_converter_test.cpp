@@ -22,19 +22,9 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-std::string DxccOf(const std::string& call) {
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(call, dxcc, points);
-  return dxcc;
-}
+std::string DxccOf(const std::string& call) { return LookupCountry(call).dxcc; }
 
-int PointsOf(const std::string& call) {
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(call, dxcc, points);
-  return points;
-}
+int PointsOf(const std::string& call) { return LookupCountry(call).points; }
 
 // A few entities in the shape of cty.csv.
 const std::vector<std::string> SmallCty = {

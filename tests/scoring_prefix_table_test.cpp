@@ -2,6 +2,7 @@
 #include "console/program_end.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "tests/support/prefix_lookup.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/test_env.h"
 

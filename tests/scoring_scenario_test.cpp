@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "model/state.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
 
@@ -194,8 +194,8 @@ class ScoringScenarioTest : public ProgramTest {
     EXPECT_EQ(Row(17, 63, 78), "#QSO/hour   20.0");
     EXPECT_EQ(Row(19, 63, 78), "SCORE       5658");
     EXPECT_EQ(Row(22, 64, 77), " 2 HOUR  0 MIN");
-    EXPECT_EQ(Stats.TotalMults, 41);
-    EXPECT_EQ(Stats.TotalPoints, 138);
+    EXPECT_EQ(ContestTally.Totals().totalMults, 41);
+    EXPECT_EQ(ContestTally.Totals().totalPoints, 138);
   }
 };
 

@@ -16,7 +16,7 @@
 #include "model/clock.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/station_db.h"
 #include "tests/support/export_logs.h"
 #include "tests/support/program_fixture.h"
@@ -39,9 +39,9 @@ class CommandsTest : public TempDirTest {
   void Prepare() {
     Log.LogCapacity = 20;
     AllocateLog();
-    Entry.ContestName = "TEST";
-    Entry.ParFileName = "TEST.PAR";
-    Entry.LogFileName = "TEST.LOG";
+    Entry.files = ContestFilesFor("TEST");
+    Entry.files.par = "TEST.PAR";
+    Entry.files.log = "TEST.LOG";
     // The entry cycle's state: the log area, white on green.
     TextBackground(2);
     SetWindow(2, 7, 60, 17);
@@ -49,12 +49,11 @@ class CommandsTest : public TempDirTest {
   }
   bool Run(std::string_view text) {
     bool handled = false;
-    RunCallFieldCommand(text, handled);
+    handled = RunCallFieldCommand(text);
     return handled;
   }
   void SetMultipliers(const std::vector<std::string>& keys) {
-    auto& list = Scoring.BandMultList[Entry.CurrentBand];
-    for (size_t i = 0; i < keys.size(); ++i) list[i] = keys[i];
+    for (const std::string& key : keys) CountKey(ContestTally, Entry.CurrentBand, key);
   }
   // The lower area (columns 1-61, rows 19-25) as one text, row after row.
   std::string LowerArea() {
@@ -134,7 +133,7 @@ TEST_F(CommandsTest, MultOnABandWithoutMultipliersShowsTheCountZero) {
 TEST_F(CommandsTest, MultSortsByTheFirstTwoCharactersWithBlankAs47) {
   Entry.CurrentBand = 3;
   SetMultipliers({"K    ", "DL   ", "LX_   ", "CT   ", "LX   ", "D    ", "CO_   ", "3A   "});
-  Scoring.BandMultList[4][0] = "F    ";  // another band: not shown
+  CountKey(ContestTally, 4, "F    ");  // another band: not shown
   EXPECT_TRUE(Run("MULT"));
   EXPECT_EQ(Row(19, 1, 50), "3A   CO_   CT   D    DL   K    LX_   LX    (8)    ");
 }

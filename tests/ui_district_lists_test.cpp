@@ -14,10 +14,11 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/scoring_log.h"
 #include "tests/support/screen_shots.h"
+#include "tests/support/export_logs.h"
 #include "tests/support/test_env.h"
 #include "console/program_end.h"
 #include "ui/commands.h"
@@ -57,7 +58,7 @@ class DistrictListsTest : public TempDirTest {
   }
   bool Command(std::string_view word) {
     bool handled = false;
-    RunCallFieldCommand(word, handled);
+    handled = RunCallFieldCommand(word);
     return handled;
   }
   // Row r (1..7) of the lower area in a shot, or on the screen now (shot -1).
@@ -108,16 +109,13 @@ TEST_F(DistrictListsTest, DistrShowsTheTwentyDistrictsUntilAKey) {
 // --- CHKD --------------------------------------------------------------------
 
 TEST_F(DistrictListsTest, ChkdShowsTheDistrictsWorkedInGreenOnBlueWithTheCounts) {
-  Scoring.BandMultList[4] = {};
+  ContestTally.Reset();
   const std::vector<std::string> on20 = {"DL   ", "LX_   ", "K    ", "PT_   "};
-  for (size_t i = 0; i < on20.size(); ++i) Scoring.BandMultList[4][i] = on20[i];
-  Scoring.BandMultCount[4] = 4;
+  for (const std::string& key : on20) CountKey(ContestTally, 4, key);
   // 15 m: a country whose DXCC text is LX is no district.
-  Scoring.BandMultList[5][0] = "LX   ";
-  Scoring.BandMultCount[5] = 1;
+  CountKey(ContestTally, 5, "LX   ");
   // 10 m: all 20.
-  for (int j = 1; j <= 20; ++j) Scoring.BandMultList[6][j - 1] = std::string(DistrictAbbrev[j]) + "_   ";
-  Scoring.BandMultCount[6] = 20;
+  for (const DistrictRule& d : DefaultRules().districts) CountKey(ContestTally, 6, DistrictKey(d.code));
 
   const std::vector<Cell> before = Cells();
   screen.Pause(10).Press(' ');
@@ -176,9 +174,9 @@ TEST_F(DistrictListsTest, DistrictWorkedOnBandLooksOnlyAtTheCountedKeysWithoutBl
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scoring.BandMultList[3] = {};
-    for (size_t i = 0; i < c.keys.size(); ++i) Scoring.BandMultList[3][i] = c.keys[i];
-    Scoring.BandMultCount[3] = static_cast<uint8_t>(c.count);
+    // The tally holds the keys counted; those behind the count never were.
+    ContestTally.Reset();
+    for (int i = 0; i < c.count; ++i) CountKey(ContestTally, 3, c.keys[i]);
     EXPECT_EQ(DistrictWorkedOnBand(3, c.text), c.worked);
     EXPECT_FALSE(DistrictWorkedOnBand(2, c.text));
   }

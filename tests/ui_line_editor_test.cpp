@@ -210,7 +210,7 @@ TEST_F(ClockDialogTest, ATypedTimeMovesTheProgramClock) {
 }
 
 TEST_F(ClockDialogTest, ACorrectionThatChangedIsKeptWithTheContest) {
-  Entry.ContestName = "TEST";
+  Entry.files = ContestFilesFor("TEST");
   keys.Press(Key::Enter).Press(Key::Enter);  // confirmed as it is: nothing to keep
   SetClockDialog();
   EXPECT_FALSE(Exists("TEST.CLK"));

@@ -14,7 +14,7 @@
 #include "console/screen.h"
 #include "core/program.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/log_window.h"
 #include "tests/support/program_fixture.h"
 
@@ -267,9 +267,9 @@ TEST_F(NavigationScenarioTest, EditingQso5Of30RewritesOnlyItsRecordAndRebuildsTh
     EXPECT_EQ(Slot(m.k).DXCC.view(), m.dxcc);
     EXPECT_EQ(Slot(m.k).DIST.view(), m.dist);
   }
-  EXPECT_EQ(Scoring.BandQsoCount[4], 27);
-  EXPECT_EQ(Scoring.BandQsoCount[3], 1);
-  EXPECT_EQ(Scoring.BandQsoCount[5], 2);
+  EXPECT_EQ(ContestTally.Qsos(4), 27);
+  EXPECT_EQ(ContestTally.Qsos(3), 1);
+  EXPECT_EQ(ContestTally.Qsos(5), 2);
 
   // The statistics of the whole log.
   EXPECT_EQ(BandStats(2), BandStatsText("80 ", 0, 0, 0));

@@ -16,9 +16,9 @@
 #include "core/field_editor.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/support/log_window.h"
+#include "tests/support/export_logs.h"
 #include "tests/support/test_env.h"
 #include "ui/log_view.h"
 
@@ -390,17 +390,16 @@ TEST_P(NavigationLoggedBandTest, BandKeysReachAllSixBandsWithoutScoring) {
   const LoggedBandCase& c = GetParam();
   MakeLog(5, 3, 3);
   Slot(3).BAND = c.from;
-  Scoring.BandQsoCount[4] = 5;
-  Scoring.BandPoints[4] = 15;
-  const ScoringState before = Scoring;
+  for (int i = 0; i < 5; ++i) CountKey(ContestTally, 4, "", 3);  // 5 QSOs, 15 points on 20 m
+  const ScoreFigures before = ContestTally.Totals();
   for (uint8_t scan : c.scans) {
     keys.Ext(scan);
     EXPECT_EQ(EditCall(), Exit::ReopenAfterPage);
   }
   EXPECT_EQ(Slot(3).BAND.view(), c.to);
   EXPECT_EQ(Entry.CurrentBand, 4);
-  EXPECT_EQ(Scoring.BandQsoCount, before.BandQsoCount);
-  EXPECT_EQ(Scoring.BandPoints, before.BandPoints);
+  EXPECT_EQ(ContestTally.Totals().qsos, before.qsos);
+  EXPECT_EQ(ContestTally.Totals().points, before.points);
   EXPECT_EQ(Log.CurrentQsoNr, 3);
   ExpectEntryLineInPlace();
 }
@@ -434,10 +433,12 @@ TEST_P(NavigationPointsTest, CtrlPChangesPointsWithin0To9) {
   const PointsCase& c = GetParam();
   MakeLog(5, 2, 2);
   Slot(2).BAND = c.band;
-  SetCountedBand(2, BandIndexOf(c.band));  // counted on its band, as the log load leaves it
   Slot(2).P = c.fromP;
-  Scoring.BandPoints[4] = 20;
-  const auto before = Scoring.BandPoints;
+  QsoRecord counted = Slot(2);
+  ContestTally.Count(2, counted);  // counted on its band, as the log load leaves it
+  // 20 points on 20 m in all.
+  CountKey(ContestTally, 4, "", static_cast<uint8_t>(20 - ContestTally.Points(4)));
+  const auto before = ContestTally.Totals().points;
   keys.Press(Key::CtrlP);
   for (uint8_t scan : c.scans) keys.Ext(scan);
   keys.Press(Key::Escape).Press(Key::Enter);
@@ -446,7 +447,7 @@ TEST_P(NavigationPointsTest, CtrlPChangesPointsWithin0To9) {
   EXPECT_EQ(LogRow(2, 44, 44), std::to_string(c.toP));
   auto want = before;
   want[4] += c.bandDelta;
-  EXPECT_EQ(Scoring.BandPoints, want);
+  EXPECT_EQ(ContestTally.Totals().points, want);
   // The statistics show the new 20 m points (POI column of the 20 m row).
   char poi[16];
   std::snprintf(poi, sizeof poi, "%5d", static_cast<int>(want[4]));

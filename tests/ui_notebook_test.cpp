@@ -45,7 +45,7 @@ class NotebookTest : public TempDirTest {
     TempDirTest::SetUp();
     Console.backend = &screen;
     MakeLog(20);
-    Entry.ContestName = "TEST";
+    Entry.files = ContestFilesFor("TEST");
     SetWindow(1, 1, 80, 25);
     TextBackground(4);
     ClearWindow();

@@ -29,9 +29,9 @@ class ParameterScreenTest : public TempDirTest {
       at = end + 2;
     }
     ParsePrefixLines(lines, nullptr);
-    Entry.ContestName = "PD26";
-    Entry.ParFileName = "PD26.PAR";
-    Entry.LogFileName = "PD26.LOG";
+    Entry.files = ContestFilesFor("PD26");
+    Entry.files.par = "PD26.PAR";
+    Entry.files.log = "PD26.LOG";
   }
   // Run the screen; true when it was accepted, false when the script ran out.
   bool RunScreen() {

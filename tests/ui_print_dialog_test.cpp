@@ -14,8 +14,7 @@
 #include "model/clock.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "tests/support/export_logs.h"
 #include "ui/print_dialog.h"
 
@@ -34,13 +33,11 @@ class PrintDialogTest : public TempDirTest {
     TempDirTest::SetUp();
     Log.LogCapacity = 20;
     AllocateLog();
-    Entry.ContestName = "TEST";
+    Entry.files = ContestFilesFor("TEST");
     Params = ExampleParams();
     Slot(1) = ExampleLog()[0];
     Log.NewQsoNr = Log.CurrentQsoNr = 2;
-    Scoring.BandMultList[4][0] = "Q0   ";
-    Scoring.BandPoints[4] = 3;
-    Scoring.BandQsoCount[4] = 1;
+    CountKey(ContestTally, 4, "Q0   ", 3);
     // The entry cycle's state: the log area, white on green.
     TextBackground(Green);
     SetWindow(2, 7, 60, 17);
@@ -94,8 +91,8 @@ TEST_F(PrintDialogTest, TheValuesAreKeptAndThePrintedLogIsWritten) {
   EXPECT_EQ(Console.window.y1, 7);
 
   std::string expected;
-  WritePrintedLog(expected, ExampleLog(), ExampleParams(), PrintDialog, Scoring,
-                  ScoreTotals(Scoring), ProgramUtcNow());
+  WritePrintedLog(expected, ExampleLog(), ExampleParams(), PrintDialog, ContestTally,
+                  ContestTally.Totals(), ProgramUtcNow());
   EXPECT_EQ(ReadFile("TEST.FIL"), expected);
   EXPECT_NE(expected.find("CONTEST 2024 *****"), std::string::npos);  // QSO 1's year
   EXPECT_NE(expected.find("      Date  14-6-2026 "), std::string::npos);  // the program clock

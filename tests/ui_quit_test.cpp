@@ -31,9 +31,9 @@ class QuitTest : public TempDirTest {
     TempDirTest::SetUp();
     Log.LogCapacity = 20;
     AllocateLog();
-    Entry.ContestName = "TEST";
-    Entry.ParFileName = "TEST.PAR";
-    Entry.LogFileName = "TEST.LOG";
+    Entry.files = ContestFilesFor("TEST");
+    Entry.files.par = "TEST.PAR";
+    Entry.files.log = "TEST.LOG";
     Params.StationCall = "F1XYZ";
     Params.OwnPrefix = "F";
     Params.OperatorName = "JEAN";
@@ -98,7 +98,7 @@ TEST_F(QuitTest, AnyOtherAnswerWritesNothingAndBlanksTheCallColumn) {
 TEST_F(QuitTest, QuitDeclinedThroughTheCommandIsStillHandled) {
   keys.Press('N');
   bool handled = false;
-  RunCallFieldCommand("QUIT", handled);
+  handled = RunCallFieldCommand("QUIT");
   EXPECT_TRUE(handled);
   EXPECT_FALSE(Exists("TEST.PAR"));
 }

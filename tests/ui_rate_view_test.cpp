@@ -68,7 +68,7 @@ class RateViewTest : public TempDirTest {
   }
   bool Run(std::string_view word) {
     bool handled = false;
-    RunCallFieldCommand(word, handled);
+    handled = RunCallFieldCommand(word);
     return handled;
   }
   // Open the pop-up and stop at its wait for a key (no key in the script).

@@ -14,7 +14,7 @@
 #include "export/res.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/station_db.h"
 #include "ui/district_lists.h"
 #include "ui/help.h"
@@ -45,7 +45,7 @@ void ShowMultipliers() {
   ClearWindow();
   TextColor(Colour::LogText);
 
-  const auto& list = Scoring.BandMultList[Entry.CurrentBand];
+  const auto& list = ContestTally.Keys(Entry.CurrentBand);
   std::vector<const std::string*> entries;
   for (const std::string& key : list) {
     if (key.empty()) break;
@@ -109,50 +109,51 @@ void ExportWithResult(int row, Export write, const std::string& done) {
   }
 }
 
+
+void Quit() { QuitProgram(); }
+void Time() { SetClockDialog(); }
+void Adif() { ExportWithResult(ResultRow, WriteAdifFile, "Conversion ready -> " + Entry.files.adif + " !"); }
+void Help() {
+  ShowHelp();
+  TextBackground(Colour::LogBackground);
+}
+// The Cabrillo file is the entry itself: it is written even when the printed log failed.
+void PrintLog() {
+  ExportWithResult(ResultRow, PrintLogDialog, "Contest log  OK -> " + Entry.files.printed + " !");
+  ExportWithResult(SecondResultRow, WriteCabrilloLog, "Cabrillo file OK -> " + Entry.files.cabrillo + " !");
+}
+void LogRes() {
+  ExportWithResult(ResultRow, WriteResFile, "Conversion ready   -> " + Entry.files.res + " !");
+}
+
+struct Command {
+  std::string_view word;
+  void (*run)();
+};
+
+constexpr Command Commands[] = {
+    {"QUIT", Quit},
+    {"TIME", Time},
+    {"ADIF", Adif},
+    {"MULT", ShowMultipliers},
+    {"RATE", ShowRateView},
+    {"HELP", Help},
+    {"DISTR", ShowDistrictTable},
+    {"CHKD", ShowDistrictsWorked},
+    {"PRINTLOG", PrintLog},
+    {"DBASE", ToggleStationDb},
+    {"LOG/RES", LogRes},
+    {"MEM", ShowFreeLogSlots},
+};
+
 }  // namespace
 
-void RunCallFieldCommand(std::string_view text, bool& handled) {
-  handled = false;
+bool RunCallFieldCommand(std::string_view text) {
   text = text.substr(0, 14);
-  if (text == "QUIT") {
-    handled = true;
-    QuitProgram();
-  } else if (text == "TIME") {
-    handled = true;
-    SetClockDialog();
-  } else if (text == "ADIF") {
-    handled = true;
-    ExportWithResult(ResultRow, WriteAdifFile, "Conversion ready -> " + Entry.ContestName + ".ADI !");
-  } else if (text == "MULT") {
-    handled = true;
-    ShowMultipliers();
-  } else if (text == "RATE") {
-    handled = true;
-    ShowRateView();
-  } else if (text == "HELP") {
-    handled = true;
-    ShowHelp();
-    TextBackground(Colour::LogBackground);
-  } else if (text == "DISTR") {
-    handled = true;
-    ShowDistrictTable();
-  } else if (text == "CHKD") {
-    handled = true;
-    ShowDistrictsWorked();
-  } else if (text == "PRINTLOG") {
-    handled = true;
-    // The Cabrillo file is the entry itself: it is written even when the printed log failed.
-    ExportWithResult(ResultRow, PrintLogDialog, "Contest log  OK -> " + Entry.ContestName + ".FIL !");
-    ExportWithResult(SecondResultRow, WriteCabrilloLog,
-                     "Cabrillo file OK -> " + Entry.ContestName + ".CBR !");
-  } else if (text == "DBASE") {
-    handled = true;
-    ToggleStationDb();
-  } else if (text == "LOG/RES") {
-    handled = true;
-    ExportWithResult(ResultRow, WriteResFile, "Conversion ready   -> " + Entry.ContestName + ".RES !");
-  } else if (text == "MEM") {
-    handled = true;
-    ShowFreeLogSlots();
+  for (const Command& c : Commands) {
+    if (c.word != text) continue;
+    c.run();
+    return true;
   }
+  return false;
 }

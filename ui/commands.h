@@ -3,4 +3,5 @@
 
 #include <string_view>
 
-void RunCallFieldCommand(std::string_view text, bool& handled);
+// Run the command word text (its first 14 characters); false when it is none.
+bool RunCallFieldCommand(std::string_view text);

@@ -11,7 +11,7 @@
 #include "model/log_call_index.h"
 #include "model/state.h"
 #include "scoring/master_scp.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "ui/screen_regions.h"
 
 static_assert(LiveList::MaxCalls ==
@@ -39,9 +39,10 @@ void ShowDistrictTable() {
   OpenWindow(d.x1, d.y1, d.x2, d.y2, " CT PROV. ", Colour::DistrictTableTitle,
              Colour::DistrictTableFrame);
   ClearWindow();
-  for (int i = 1; i <= 20; ++i) {
-    GotoXY(3, i);
-    WriteText(std::string(DistrictAbbrev[i]) + " - " + DistrictName[i]);
+  int row = 1;
+  for (const DistrictRule& district : ActiveRules().districts) {
+    GotoXY(3, row++);
+    WriteText(std::string(district.code) + " - " + std::string(district.name));
   }
   GetKey();
   FlushKeyboard();
@@ -50,9 +51,9 @@ void ShowDistrictTable() {
 
 bool DistrictWorkedOnBand(uint8_t b, std::string_view text) {
   if (b < 1 || b > 6) return false;
-  const auto& list = Scoring.BandMultList[b];
+  const auto& list = ContestTally.Keys(b);
   // Key 1 is examined even on an empty list; it is empty then and matches nothing.
-  const int count = std::clamp<int>(Scoring.BandMultCount[b], 1, MultKeysPerBand);
+  const int count = std::clamp<int>(ContestTally.KeyCount(b), 1, MultKeysPerBand);
   for (int i = 0; i < count; ++i)
     if (RemoveChar(list[i], ' ') == text) return true;
   return false;
@@ -70,14 +71,15 @@ void ShowDistrictsWorked() {
     TextColor(Colour::DistrictRemaining);
     WriteText(std::string(BandText[b]) + "  ");
     int worked = 0;
-    for (int j = 1; j <= 20; ++j) {
-      const bool done = DistrictWorkedOnBand(b, std::string(DistrictAbbrev[j]) + "_");
+    const auto& districts = ActiveRules().districts;
+    for (const DistrictRule& district : districts) {
+      const bool done = DistrictWorkedOnBand(b, std::string(district.code) + "_");
       if (done) ++worked;
       TextColor(done ? Colour::DistrictWorked : Colour::DistrictRemaining);
-      WriteText(std::string(DistrictAbbrev[j]) + " ");
+      WriteText(std::string(district.code) + " ");
     }
     TextColor(Colour::DistrictRemaining);
-    WriteText("<" + std::to_string(worked) + "/" + std::to_string(20 - worked) + ">");
+    WriteText("<" + std::to_string(worked) + "/" + std::to_string(districts.size() - worked) + ">");
     if (b < 6) WriteLine();
   }
   GetKey();
@@ -108,7 +110,9 @@ std::string PartialCheckLine(const QsoRecord& q) {
   line += PadCall14(q.CALL.view());
   line += ' ';
   line += q.BAND.view();
-  line += " SSB ";
+  line += ' ';
+  line += ActiveRules().modeText;
+  line += ' ';
   line += q.RR.view();
   line += ' ';
   line += q.NRR.view();

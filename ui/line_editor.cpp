@@ -185,7 +185,7 @@ void SetClockDialog() {
         SetProgramDate(year, TwoCharNumber(date, 3), TwoCharNumber(date, 1));
       });
   // Kept with the contest, as a set PC clock stayed set for the next start.
-  if (Clock.CorrectionSeconds != correctionBefore && !Entry.ContestName.empty())
+  if (Clock.CorrectionSeconds != correctionBefore && !Entry.files.name.empty())
     SaveClockCorrection();
 }
 

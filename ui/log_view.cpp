@@ -161,12 +161,11 @@ void JumpToQso() {
   TextColor(Colour::DialogText);
   GotoXY(3, 1);
   WriteText("QSO Nr : ");
-  uint16_t n = 0;
-  const bool isNumber = ReadNumber(n);
+  const std::optional<uint16_t> n = ReadNumber();
   CloseWindow();
   // The new-QSO line is reached with Alt-E or the moves, never by number.
-  if (!isNumber || n == 0 || n >= Log.NewQsoNr) return;
-  Log.CurrentQsoNr = n;
+  if (!n || *n == 0 || *n >= Log.NewQsoNr) return;
+  Log.CurrentQsoNr = *n;
   Entry.EntryRow = 1;
   DrawLogPage(0);
   GotoXY(LogCol::Call, 1);

@@ -117,7 +117,7 @@ void CopyNoteToNewQso() {
 void SaveNotebook() {
   const int cx = WhereX(), cy = WhereY();
   WriteNotebookFile();
-  ShowMessageLine(19, " Note-book saved -> " + Entry.ContestName + ".NOT ");
+  ShowMessageLine(19, " Note-book saved -> " + Entry.files.notes + " ");
   GotoXY(cx, cy);
 }
 

@@ -14,6 +14,7 @@
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "scoring/tally.h"
 #include "ui/line_editor.h"
 #include "ui/parameter_screen.h"
 #include "ui/screen_regions.h"
@@ -40,19 +41,17 @@ void DrawParameterFrame() {
   WriteAt(12, 2, std::string("D O R O V E Z O  R U D  E Z  A Z O Z O D I  ver. ") + VersionText);
   TextColor(Colour::FormLabel);
   WriteAt(5, 5, "C  A  L  L      :");
-  WriteAt(5, 7, "MODE            :    SSB");
+  WriteAt(5, 7, "MODE            :    " + std::string(ActiveRules().modeText));
   WriteAt(5, 9, "OPERATOR        :");
   WriteAt(5, 11, "HOME ADRESS     :");
   WriteAt(5, 13, "PORTABLE ADRESS :");
   TextColor(Colour::FormNote);
-  WriteAt(5, 18, "FILE NAME  :  " + Entry.LogFileName + "  &  " + Entry.ParFileName);
+  WriteAt(5, 18, "FILE NAME  :  " + Entry.files.log + "  &  " + Entry.files.par);
 }
 
 // The own country from the call; only the DXCC text counts, without blanks.
 void DeriveOwnPrefix() {
-  std::string dxcc;
-  uint8_t points = 0;
-  LookupCountry(std::string_view(Params.StationCall).substr(0, 14), dxcc, points);
+  const std::string dxcc = LookupCountry(std::string_view(Params.StationCall).substr(0, 14)).dxcc;
   Params.OwnPrefix = RemoveChar(dxcc, ' ').substr(0, 5);
 }
 
@@ -96,5 +95,5 @@ void ParameterScreen() {
 
   std::string bytes;
   WriteParams(bytes);
-  WriteFileAtomic(Entry.ParFileName, bytes);
+  WriteFileAtomic(Entry.files.par, bytes);
 }

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "model/state.h"
+#include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/prefix_table.h"
 
@@ -29,6 +30,7 @@ void LoadPrefixTableScreen() {
   const int scpRow = WhereY();
   const std::string scp = MasterScpLoadLine();
   if (!scp.empty()) ShowLine(scp);
+  if (const std::string history = CallHistoryLoadLine(); !history.empty()) ShowLine(history);
   ShowLine(file + std::to_string(facts.installed) + " prefixes installed.           ...any key...");
   // A list still being read gets its count on its line as soon as it is
   // counted, unless a key comes first.

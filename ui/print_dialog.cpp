@@ -13,8 +13,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ void AskPrintValues() {
 void PrintLogDialog() {
   AskPrintValues();
   std::string file;
-  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, Scoring, ScoreTotals(Scoring),
+  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, ContestTally, ContestTally.Totals(),
                   ProgramUtcNow());
-  WriteExportFile(Entry.ContestName + ".FIL", file);
+  WriteExportFile(Entry.files.printed, file);
 }

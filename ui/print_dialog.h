@@ -3,5 +3,5 @@
 #pragma once
 
 // Ask for the print-dialog values (no way out but completing it), then write
-// ContestName + ".FIL" (throws ExportFailure; the values stay as typed).
+// NAME.FIL (throws ExportFailure; the values stay as typed).
 void PrintLogDialog();

@@ -59,7 +59,7 @@ void SaveContestFiles() {
   // Each file is complete before the next is started; a failing write ends
   // the run with the earlier files whole.
   SaveParFile();
-  RewriteLogFile(Entry.LogFileName);
+  RewriteLogFile(Entry.files.log);
   if (StationDb.changed) SaveStationDb();
   // Notes typed since the last Ctrl-N would otherwise be lost at the end.
   SaveNotebookIfChanged();
@@ -75,8 +75,8 @@ void CopyContestToArchive() {
   }
   const std::string base = dir.back() == '/' ? dir : dir + "/";
   try {
-    WriteFileAtomic(base + Entry.LogFileName, LogFileBytes());
-    WriteFileAtomic(base + Entry.ParFileName, ParFileBytes());
+    WriteFileAtomic(base + Entry.files.log, LogFileBytes());
+    WriteFileAtomic(base + Entry.files.par, ParFileBytes());
   } catch (const RuntimeFailure&) {
     // A full or read-only archive must not end the contest.
     ShowMessageLine(19, "    Archive write failed    !");

@@ -2,7 +2,7 @@
 // as bars, and the rates of the last 10 and 60 minutes.
 #pragma once
 
-#include "export/report.h"
+#include "scoring/figures.h"
 
 // Draw the figures into the current text window (the pop-up's inside).
 void DrawRateView(const RateFigures& r);

@@ -70,6 +70,9 @@ add_qso() {
 }
 
 kills=0 tries=0 runs=0 quits=0 edits=0 archives=0 startup_kills=0
+# A kill between the journal and the .LOG leaves a correction for the next
+# start to complete: that run is checked against it and makes none of its own.
+pending_nr=0 pending_call=-
 while ((kills < want)); do
   runs=$((runs + 1))
   ((runs > want * 3)) && e2e_fail "only $kills of $want kills landed in $runs runs"
@@ -78,7 +81,7 @@ while ((kills < want)); do
   [ -e "$dir/TEST.LOG" ] && cp "$dir/TEST.LOG" "$before/"
   n=$(records)
   action=$((RANDOM % 12))
-  edit_nr=0 edit_call=-
+  edit_nr=$pending_nr edit_call=$pending_call
 
   start_pdlog
   if ((action == 11)); then
@@ -104,7 +107,7 @@ while ((kills < want)); do
     for ((q = 0; q < count; ++q)); do add_qso; done
     case $action in
       7 | 8)
-        if ((n >= 3)); then
+        if ((n >= 3 && pending_nr == 0)); then
           # Up onto a logged QSO, its call retyped, finished; back down, one more QSO.
           edit_nr=$((n - RANDOM % (n < 8 ? n : 8)))
           ups=$((n + 1 - edit_nr))
@@ -131,6 +134,11 @@ while ((kills < want)); do
   fast_wait "never shown" || true  # until the pane is dead
   pane_dead || e2e_fail "run $runs: pdlog outlived SIGKILL"
   e2e_screen >"$E2E_TMP/screen"
+  if [ -e "$dir/TEST.JNL" ] && ((edit_nr != 0)); then
+    pending_nr=$edit_nr pending_call=$edit_call
+  else
+    pending_nr=0 pending_call=-
+  fi
   if ! out=$("$check" "$dir" "$before" "$E2E_TMP/screen" "$edit_nr" "$edit_call"); then
     echo "---- screen at the kill (run $runs, action $action) ----"
     cat "$E2E_TMP/screen"

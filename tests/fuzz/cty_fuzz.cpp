@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expect(PrefixTable.leftOut == 0, "the table made holds every prefix");
   for (size_t i = 0; i < PrefixTable.entries.size() && i < 200; ++i) {
     if (PrefixTable.entries[i].prefix.find('/') != std::string::npos) continue;
-    std::string dxcc;
-    uint8_t points = 0;
-    LookupCountry(PrefixTable.entries[i].prefix, dxcc, points);
+    const std::string dxcc = LookupCountry(PrefixTable.entries[i].prefix).dxcc;
     Expect(!dxcc.empty(), "every prefix made is found");
   }
   return 0;

@@ -15,16 +15,15 @@
 #include "core/reset.h"
 #include "model/log_file.h"
 #include "model/state.h"
-#include "scoring/dupe.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 void Fresh(uint16_t capacity) {
   ResetProgramState();
-  Entry.ContestName = "FUZZ";
-  Entry.LogFileName = "FUZZ.LOG";
+  Entry.files = ContestFilesFor("FUZZ");
+  Entry.files.log = "FUZZ.LOG";
   Log.LogCapacity = capacity;
   AllocateLog();
 }
@@ -74,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   for (int b = 1; b <= 6; ++b) {
-    bandQsos += Scoring.BandQsoCount[b];
-    bandPoints += Scoring.BandPoints[b];
-    Expect(Scoring.BandMultCount[b] <= MultKeysPerBand, "a band holds at most its multiplier keys");
+    bandQsos += ContestTally.Qsos(b);
+    bandPoints += ContestTally.Points(b);
+    Expect(ContestTally.KeyCount(b) <= MultKeysPerBand, "a band holds at most its multiplier keys");
   }
   Expect(bandQsos == qsos && bandPoints == points, "the tallies add up");
 

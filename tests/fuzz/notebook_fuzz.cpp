@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDirectory();
   ResetProgramState();
-  Entry.ContestName = "FUZZ";
+  Entry.files = ContestFilesFor("FUZZ");
   WriteInput(NotebookFileName(), AsText(data, size));
   LoadNotebook();
   Expect(Notebook.NextNote >= 1 && Notebook.NextNote <= MaxNotesLoaded + 1, "at most 299 notes");

@@ -26,8 +26,8 @@ bool SameParams(const ContestParams& a, const ContestParams& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterScratchDirectory();
   ResetProgramState();
-  Entry.ContestName = "FUZZ";
-  Entry.ParFileName = "FUZZ.PAR";
+  Entry.files = ContestFilesFor("FUZZ");
+  Entry.files.par = "FUZZ.PAR";
   const std::string_view bytes = AsText(data, size);
 
   WriteInput("FUZZ.PAR", bytes);

@@ -11,6 +11,7 @@
 #include "core/reset.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "tests/support/prefix_lookup.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < input.size() && calls.size() < 120; at += 7)
     calls.emplace_back(input.substr(at, 14));
   for (const std::string& call : calls) {
-    std::string dxcc, linearDxcc;
-    uint8_t points = 0, linearPoints = 0;
-    LookupCountry(call, dxcc, points);
+    std::string linearDxcc;
+    uint8_t linearPoints = 0;
+    const Country found = LookupCountry(call);
+    const std::string& dxcc = found.dxcc;
+    const uint8_t points = found.points;
     LookupCountryLinear(call, linearDxcc, linearPoints);
     Expect(dxcc == linearDxcc && points == linearPoints, "the index finds what the plain search finds");
     Expect(points <= 6, "a lookup scores at most 6");

@@ -11,6 +11,7 @@
 
 #include "console/files.h"
 #include "core/reset.h"
+#include "model/contest_files.h"
 #include "model/log_file.h"
 #include "model/qso_file.h"
 #include "model/state.h"
@@ -20,8 +21,7 @@ namespace {
 
 void Fresh(uint16_t capacity) {
   ResetProgramState();
-  Entry.ContestName = "FUZZ";
-  Entry.LogFileName = "FUZZ.LOG";
+  Entry.files = ContestFilesFor("FUZZ");
   Log.format = LogFormat::Records80;
   Log.LogCapacity = capacity;
   AllocateLog();

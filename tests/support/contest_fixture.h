@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/qso_record.h"
+#include "scoring/contest_rules.h"
 
 struct ContestFixture {
   std::vector<QsoRecord> records;

@@ -7,6 +7,7 @@
 
 #include "export/cabrillo3.h"
 #include "model/qso_record.h"
+#include "scoring/contest_rules.h"
 #include "tests/support/export_logs.h"
 
 struct Qso2010 {
@@ -73,6 +74,20 @@ inline EntryHeader Entry2010Header() {
   h.print.LinesPerPage = 30;
   h.claimedScore = 945;
   return h;
+}
+
+// The default rules with a mode per QSO, the 80-byte log and the entry
+// files of 2010.
+inline const ContestRules& RulesWithModes() {
+  static const ContestRules rules = [] {
+    ContestRules r = DefaultRules();
+    r.modePerQso = true;
+    r.logFormat = LogFormat::Records80;
+    r.logCapacity = 9999;
+    r.entryFiles3 = true;
+    return r;
+  }();
+  return rules;
 }
 
 inline const UtcTime Entry2010Created{2027, 6, 13, 12, 5, 9};

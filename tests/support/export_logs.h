@@ -10,8 +10,7 @@
 #include "model/clock.h"
 #include "model/qso_record.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
-#include "scoring/statistics.h"
+#include "scoring/tally.h"
 #include "tests/support/test_env.h"
 
 #include <unistd.h>
@@ -107,9 +106,23 @@ inline PrintDialogValues ExamplePrint() {
   v.LinesPerPage = 30;
   return v;  // no club: the bare "CLUB: " tag
 }
-inline ScoringState ExampleScoring() {
-  ScoringState s;
-  s.BandMultList[4][0] = "Q0   ";
+// One QSO of points on band that brings key: a district's key through its
+// NRR, any other as its DXCC.
+inline void CountKey(Tally& t, uint8_t band, std::string_view key, uint8_t points = 0) {
+  QsoRecord q;
+  q.BAND = BandText[band];
+  q.P = points;
+  std::string_view bare = key;
+  while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
+  if (DistrictOfKey(t.rules(), key) != 0)
+    q.NRR = bare.substr(0, bare.size() - 1);
+  else
+    q.DXCC = key;
+  t.Count(0, q);
+}
+inline Tally ExampleScoring() {
+  Tally s;
+  CountKey(s, 4, "Q0   ");
   return s;
 }
 inline ScoreFigures ExampleTotals() {
@@ -151,8 +164,8 @@ inline PrintDialogValues EdgePrint() {
   return v;
 }
 // Keys on 160 m (listed, never counted), none on 40 m, 11 on 20 m, 10 on 15 m.
-inline ScoringState EdgeScoring() {
-  ScoringState s;
+inline Tally EdgeScoring() {
+  Tally s;
   const std::vector<std::vector<std::string>> keys = {
       {},
       {"Q0   "},
@@ -163,9 +176,10 @@ inline ScoringState EdgeScoring() {
       {"JA   ", "VK   ", "ZL   ", "W    ", "VE   ", "LU   ", "PY   ", "CE   ", "ZS   ", "UA   "},
       {"F    "},
   };
+  const uint8_t points[] = {0, 3, 6, 0, 3, 0, 3};  // on each band's first key
   for (size_t b = 1; b <= 6; ++b)
-    for (size_t i = 0; i < keys[b].size(); ++i) s.BandMultList[b][i] = keys[b][i];
-  s.BandPoints = {0, 3, 6, 0, 3, 0, 3};
+    for (size_t i = 0; i < keys[b].size(); ++i)
+      CountKey(s, static_cast<uint8_t>(b), keys[b][i], i == 0 ? points[b] : 0);
   return s;
 }
 inline const UtcTime EdgeToday{2026, 6, 14, 12, 0, 0};  // "140626"

@@ -64,11 +64,8 @@ struct CountryLookup {
   int points;
 };
 inline CountryLookup FindCountry(const std::string& call) {
-  CountryLookup r;
-  uint8_t p = 99;
-  LookupCountry(call, r.dxcc, p);
-  r.points = p;
-  return r;
+  const Country found = LookupCountry(call);
+  return CountryLookup{found.dxcc, found.points};
 }
 
 // A screen row without its trailing blanks.

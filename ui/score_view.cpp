@@ -1,4 +1,4 @@
-#include "scoring/score_view.h"
+#include "ui/score_view.h"
 
 #include <string>
 
@@ -7,7 +7,8 @@
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
+#include "ui/screen_regions.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr size_t ListWidth =
 // The dupe mark fills the entry line's call column to this column.
 constexpr size_t MarkEnd = 11;
 
+std::array<bool, 7> NeededMarks{};
+
 void WriteDxccColumn(const QsoRecord& q) {
   GotoXY(LogCol::Dxcc, Entry.EntryRow);
   WriteText(q.DXCC.view());
@@ -28,28 +31,19 @@ void WriteDxccColumn(const QsoRecord& q) {
 
 }  // namespace
 
-namespace {
-
-// This view moves up to ui/, beside SetRegion and SelectLogWindow; until
-// then it selects its windows itself.
-void SelectWindow(const Rect& r) { SetWindow(r.x1, r.y1, r.x2, r.y2); }
-void SelectLogWindow() {
-  TextBackground(Colour::LogBackground);
-  SelectWindow(Region::LogWindow);
-  TextColor(Colour::LogText);
-}
-
-}  // namespace
+void ResetScoreView() { NeededMarks = {}; }
+void SetNeededBandMarks(const std::array<bool, 7>& needed) { NeededMarks = needed; }
+const std::array<bool, 7>& NeededBandMarks() { return NeededMarks; }
 
 void DrawDupeWindow(const DupeFacts& facts) {
   TextBackground(Colour::LowerBackground);
-  SelectWindow(Region::LowerArea);
+  SetRegion(Region::LowerArea);
   ClearWindow();
   TextColor(Colour::LowerText);
   for (uint8_t b = 2; b <= 6; ++b) {
     GotoXY(2, b);
     WriteText(BandText[b]);
-    if (Scoring.BandNeedsDxcc[b]) WriteChar('\x01');
+    if (NeededMarks[b]) WriteChar('\x01');
   }
   for (uint8_t b = 1; b <= 6; ++b) {
     if (facts.latest[b] == 0) continue;
@@ -78,17 +72,13 @@ bool CheckDupe(std::string_view call, std::string_view band) {
   return facts.dupe;
 }
 
-bool IsNewDistrictOnBand(uint16_t n, std::string_view nrr, bool show) {
-  if (!RegisterDistrict(n, nrr)) return false;
-  if (n == Log.CurrentQsoNr && show) {
-    GotoXY(LogCol::Dist, Entry.EntryRow);
-    WriteText(Slot(n).DIST.view());
-  }
-  return true;
+void ShowDistrictOnEntryRow(std::string_view dist) {
+  GotoXY(LogCol::Dist, Entry.EntryRow);
+  WriteText(dist);
 }
 
 std::vector<uint16_t> RecomputeScoring(uint16_t edited) {
-  std::vector<uint16_t> changed = RebuildScoring();
+  std::vector<uint16_t> changed = ContestTally.Rebuild(Log);
   if (edited >= 1 && edited < Log.NewQsoNr) {
     GotoXY(LogCol::Dist, Entry.EntryRow);
     WriteText("    ");

@@ -1,56 +1,22 @@
-#include "scoring/statistics.h"
+#include "ui/statistics.h"
 
 #include <string>
 
 #include "console/screen.h"
+#include "console/text.h"
 #include "model/colours.h"
 #include "model/layout.h"
-#include "model/qso_record.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
 #include "scoring/station_db.h"
-
-StatsState Stats;
-
-void ResetStats() { Stats = StatsState{}; }
-
-ScoreFigures ScoreTotals(const ScoringState& scoring) {
-  ScoreFigures f;
-  for (uint8_t b = 1; b <= 6; ++b) {
-    uint8_t mults = 0;
-    while (mults < MultKeysPerBand && !scoring.BandMultList[b][mults].empty()) ++mults;
-    f.qsos[b] = scoring.BandQsoCount[b];
-    f.mults[b] = mults;
-    f.points[b] = scoring.BandPoints[b];
-    if (b < 2) continue;
-    f.totalQsos += f.qsos[b];
-    f.totalMults += mults;
-    f.totalPoints += f.points[b];
-  }
-  f.score = static_cast<int32_t>(static_cast<uint32_t>(f.totalMults) *
-                                 static_cast<uint32_t>(f.totalPoints));
-  return f;
-}
+#include "ui/screen_regions.h"
 
 namespace {
 
-constexpr int32_t TicksPerHour = 65535;
-constexpr int32_t TicksPerMinute = 1094;
-
 const std::string DoubleRule(17, '\xCD');
-
-// This view moves up to ui/, beside SetRegion and SelectLogWindow; until
-// then it selects its windows itself.
-void SelectWindow(const Rect& r) { SetWindow(r.x1, r.y1, r.x2, r.y2); }
-void SelectLogWindow() {
-  TextBackground(Colour::LogBackground);
-  SelectWindow(Region::LogWindow);
-  TextColor(Colour::LogText);
-}
 
 void OpenStatsWindow() {
   TextBackground(Colour::SideBackground);
-  SelectWindow(Region::Stats);
+  SetRegion(Region::Stats);
   ClearWindow();
   TextColor(Colour::SideText);
 }
@@ -87,13 +53,10 @@ void DrawStatsFrame() {
   At(2, 4, "BAN QSO MULT  POI");
 }
 
-void DrawStatistics(uint16_t qsoCount) {
-  const ScoreFigures f = ScoreTotals(Scoring);
-  // The exports read these as of the last redraw.
-  Scoring.BandMultCount = f.mults;
-  Scoring.BandMultCount[1] = 0;  // 160 m is never counted
-  Stats.TotalMults = f.totalMults;
-  Stats.TotalPoints = f.totalPoints;
+void DrawStatistics(uint16_t qsoCount) { DrawStatistics(ContestTally, qsoCount); }
+
+void DrawStatistics(const Tally& tally, uint16_t qsoCount) {
+  const ScoreFigures f = tally.Totals();
 
   OpenStatsWindow();
   WriteFixedTexts();
@@ -109,12 +72,7 @@ void DrawStatistics(uint16_t qsoCount) {
   }
   At(2, 6, "BAN QSO MULT  POI");
 
-  const int32_t ticks = Params.OperatingTicks;
-  GotoXY(3, 21);
-  WriteNumber(ticks / TicksPerHour, 2);
-  WriteText(" HOUR ");
-  WriteNumber((ticks % TicksPerHour) / TicksPerMinute, 2);
-  WriteText(" MIN");
+  At(3, 21, WorkedTimeText(Params.OperatingTicks));
 
   for (uint8_t b = 2; b <= 6; ++b) {
     const int row = b + 5;
@@ -128,12 +86,7 @@ void DrawStatistics(uint16_t qsoCount) {
     if (b == Entry.CurrentBand) InvertRowAttributes(2, row, 17, Colour::StatsHighlightMask);
   }
 
-  const int32_t rateTicks = Params.OperatingTicks;
-  GotoXY(13, 16);
-  if (rateTicks >= 65536)
-    WriteReal(qsoCount / (rateTicks / static_cast<double>(TicksPerHour)), 5, 1);
-  else
-    WriteNumber(qsoCount, 5);
+  At(13, 16, RightAligned(RateText(qsoCount, Params.OperatingTicks), 5));
 
   GotoXY(10, 13);
   WriteNumber(f.totalMults, 3);

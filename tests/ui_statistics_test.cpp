@@ -2,9 +2,10 @@
 // tallies, the database size, the highlighted band and the attribute flip.
 #include "console/screen.h"
 #include "model/state.h"
-#include "scoring/multipliers.h"
+#include "scoring/tally.h"
 #include "scoring/station_db.h"
-#include "scoring/statistics.h"
+#include "ui/statistics.h"
+#include "tests/support/export_logs.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,18 @@ class StatisticsTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    ResetScoring();
+    ContestTally.Reset();
     Entry.CurrentBand = 4;
   }
 
-  // Registers count keys on band b, starting with prefix.
-  void Mults(int b, int count, const std::string& prefix = "K") {
-    int at = 0;
-    while (!Scoring.BandMultList[b][at].empty()) ++at;
-    for (int i = 0; i < count; ++i) Scoring.BandMultList[b][at + i] = prefix + std::to_string(i);
+  // Counts qsos QSOs on band b, the first mults of them each bringing a key,
+  // with points spread over them.
+  void FillBand(int b, int qsos, int mults, int points) {
+    const uint8_t band = static_cast<uint8_t>(b);
+    for (int i = 0; i < qsos; ++i) {
+      const int p = points / qsos + (i < points % qsos ? 1 : 0);
+      CountKey(ContestTally, band, i < mults ? "K" + std::to_string(i) : "", static_cast<uint8_t>(p));
+    }
   }
 };
 
@@ -121,16 +125,12 @@ TEST_F(StatisticsTest, WorkedTimeAndRateForGivenTicks) {
 // The totals as a function: the same figures the window shows, 160 m counted
 // on its own row only.
 TEST_F(StatisticsTest, ScoreTotalsGivesTheFiguresWithoutDrawing) {
-  ResetScoring();
+  ContestTally.Reset();
   const int qsos[7] = {0, 7, 11, 120, 33, 2, 1}, mults[7] = {0, 4, 9, 45, 20, 2, 1},
             points[7] = {0, 30, 30, 310, 99, 6, 3};
-  for (int b = 1; b <= 6; ++b) {
-    Scoring.BandQsoCount[b] = static_cast<uint16_t>(qsos[b]);
-    Scoring.BandPoints[b] = points[b];
-    Mults(b, mults[b]);
-  }
+  for (int b = 1; b <= 6; ++b) FillBand(b, qsos[b], mults[b], points[b]);
   const auto screen = Console.cells;
-  const ScoreFigures f = ScoreTotals(Scoring);
+  const ScoreFigures f = ContestTally.Totals();
   EXPECT_EQ(Console.cells, screen);
   for (int b = 1; b <= 6; ++b) {
     EXPECT_EQ(f.qsos[b], qsos[b]) << b;
@@ -159,36 +159,33 @@ TEST_F(StatisticsTest, TalliesTotalsAndScore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetScoring();
-    for (int b = 1; b <= 6; ++b) {
-      Scoring.BandQsoCount[b] = static_cast<uint16_t>(c.qsos[b]);
-      Scoring.BandPoints[b] = c.points[b];
-      Mults(b, c.mults[b]);
-      Scoring.BandMultCount[b] = 99;  // recounted from the lists
-    }
+    ContestTally.Reset();
+    for (int b = 1; b <= 6; ++b) FillBand(b, c.qsos[b], c.mults[b], c.points[b]);
+    const ScoreFigures before = ContestTally.Totals();
     DrawStatistics(0);
     const char* bands[] = {"", "160", "80 ", "40 ", "20 ", "15 ", "10 "};
     for (int b = 2; b <= 6; ++b) {
       EXPECT_EQ(StatsRow(b + 6), BandRow(bands[b], c.qsos[b], c.mults[b], c.points[b])) << b;
-      EXPECT_EQ(Scoring.BandMultCount[b], c.mults[b]) << b;
+      EXPECT_EQ(ContestTally.KeyCount(b), c.mults[b]) << b;
     }
-    EXPECT_EQ(Scoring.BandMultCount[1], 0);
+    // The draw writes nothing: 160 m keeps the keys it counted.
+    EXPECT_EQ(ContestTally.KeyCount(1), c.mults[1]);
+    EXPECT_EQ(ContestTally.Totals().mults, before.mults);
     char total[24], score[12];
     std::snprintf(total, sizeof total, "%3d %5d", c.totalMults, c.totalPoints);
     std::snprintf(score, sizeof score, "%7d", c.score);
     EXPECT_EQ(Row(14, 71, 79), total);
     EXPECT_EQ(Row(19, 72, 78), score);
-    EXPECT_EQ(Stats.TotalMults, c.totalMults);
-    EXPECT_EQ(Stats.TotalPoints, c.totalPoints);
+    EXPECT_EQ(ContestTally.Totals().totalMults, c.totalMults);
+    EXPECT_EQ(ContestTally.Totals().totalPoints, c.totalPoints);
   }
 }
 
-TEST_F(StatisticsTest, MultipliersAreCountedUpToTheFirstEmptyKey) {
-  Scoring.BandMultList[4][0] = "DL   ";
-  Scoring.BandMultList[4][1] = "LX_   ";
-  Scoring.BandMultList[4][3] = "K    ";  // after a gap: not counted
+TEST_F(StatisticsTest, ACountryAndADistrictAreTwoMultipliers) {
+  CountKey(ContestTally, 4, "DL   ");
+  CountKey(ContestTally, 4, "LX_   ");
   DrawStatistics(0);
-  EXPECT_EQ(Scoring.BandMultCount[4], 2);
+  EXPECT_EQ(ContestTally.KeyCount(4), 2);
   EXPECT_EQ(Row(10, 71, 73), "  2");
 }
 
@@ -231,7 +228,7 @@ TEST_F(StatisticsTest, TheCurrentBandRowIsHighlighted) {
 }
 
 TEST_F(StatisticsTest, FrameHasTheFixedTextsAndStaysTheCurrentWindow) {
-  Scoring.BandQsoCount[4] = 3;
+  for (int i = 0; i < 3; ++i) CountKey(ContestTally, 4, "");
   DrawStatsFrame();
   EXPECT_EQ(StatsRow(2), Rule);
   EXPECT_EQ(StatsRow(3), Padded("     STATISTICS"));
