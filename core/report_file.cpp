@@ -5,7 +5,6 @@
 #include "core/log.h"
 #include "export/report.h"
 #include "model/contest_files.h"
-#include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
@@ -29,8 +28,7 @@ int WriteContestReport(const std::string& contest, std::ostream& out, std::ostre
       [&] {
         params = ReadParamsFile(files.par);
         if (FileExists(PrefixFileName)) ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
-        log.LogCapacity = MaxLogCapacity;
-        AllocateLog(log);
+        PrepareLog(log, tally.rules());
         LoadLog(log, tally, files.log);
         const ReportFigures figures = ContestFigures(log, tally, params);
         WriteFileAtomic(files.report, ReportHtml(figures, log, params, contest));

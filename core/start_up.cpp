@@ -13,7 +13,6 @@
 #include "model/colours.h"
 #include "model/contest_files.h"
 #include "model/layout.h"
-#include "model/log_file.h"
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
@@ -80,10 +79,9 @@ void LoadReferenceData() {
   StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
 
-  Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
   ContestTally.Reset();
-  AllocateLog();
+  PrepareLog(Log, ActiveRules());
 
   if (!FileExists(PrefixFileName)) {
     const std::string line = std::string("File ") + PrefixFileName + " missing program aborted...";

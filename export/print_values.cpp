@@ -3,6 +3,8 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "export/output.h"
+#include "model/state.h"
+#include "scoring/tally.h"
 
 namespace {
 
@@ -77,4 +79,10 @@ PrintDialogValues LoadPrintValues(const std::string& path, const PrintDialogValu
     // Unreadable: the dialog starts from the defaults, as for a new contest.
   }
   return defaults;
+}
+
+PrintDialogValues PrintValuesForExport() {
+  // The dialog sets the power to 1 W at least: 0 says it was not asked yet.
+  if (PrintDialog.PowerWatts != 0 || !ActiveRules().entryFiles3) return PrintDialog;
+  return LoadPrintValues(Entry.files.printValues);
 }

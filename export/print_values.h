@@ -18,3 +18,7 @@ PrintDialogValues ParsePrintValues(const std::string& bytes, const PrintDialogVa
 void SavePrintValues(const std::string& path, const PrintDialogValues& values);
 // The stored values, or defaults when there is no file.
 PrintDialogValues LoadPrintValues(const std::string& path, const PrintDialogValues& defaults = {});
+
+// The values an export of this run's contest uses: those asked in this run,
+// else, in a contest whose print values are kept, the stored ones.
+PrintDialogValues PrintValuesForExport();

@@ -10,7 +10,7 @@ ContestFiles ContestFilesFor(std::string_view name) {
   const std::string n(name);
   return ContestFiles{n,          n + ".PAR", n + ".LOG", n + ".LOG.BAD", n + ".JNL",
                       n + ".CLK", n + ".LCK", n + ".NOT", n + ".RUL",     n + ".ADI",
-                      n + ".CBR", n + ".FIL", n + ".RES", n + ".html"};
+                      n + ".CBR", n + ".FIL", n + ".RES", n + ".html", n + ".PRD"};
 }
 
 void LockContest(const std::string& name) {

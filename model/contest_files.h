@@ -20,6 +20,7 @@ struct ContestFiles {
   std::string printed;     // NAME.FIL: the printed log
   std::string res;         // NAME.RES
   std::string report;      // NAME.html: the --report page
+  std::string printValues; // NAME.PRD: the print dialog's values, kept for the next export
 };
 ContestFiles ContestFilesFor(std::string_view name);
 

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "model/qso_record.h"
+#include "model/state.h"
 
 constexpr size_t QsoFileRecordSize = 80;
 // The four digits of the NR column.
-constexpr uint16_t QsoFileCapacity = 9999;
+constexpr uint16_t QsoFileCapacity = LargestLogCapacity;
 
 using QsoFileRecord = std::array<uint8_t, QsoFileRecordSize>;
 

@@ -102,7 +102,7 @@ ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const Co
     else
       f.undated.push_back(k);
   }
-  f.dupes = FindAllDupes(log, f.qsoCount);
+  f.dupes = FindAllDupes(log, f.qsoCount, rules.modePerQso);
   std::vector<bool> isDupe(f.qsoCount + 1, false);
   for (const DupeQso& d : f.dupes) isDupe[d.nr] = true;
   f.dated = static_cast<int>(sorted.size());

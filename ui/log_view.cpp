@@ -14,6 +14,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/tally.h"
 #include "ui/screen_regions.h"
 
 namespace {
@@ -66,6 +67,7 @@ void DrawLogLine(uint16_t k, int row) {
   WriteNumber(q.P);
   WriteField(LogCol::Dxcc, row, 6, q.DXCC.view());
   WriteField(LogCol::Dist, row, 4, q.DIST.view());
+  if (ActiveRules().modePerQso) WriteField(LogCol::Mode, row, 3, ModeText(q.Mode));
 }
 
 void ShowLogTail() {
