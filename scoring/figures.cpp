@@ -107,6 +107,10 @@ ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const Co
   for (const DupeQso& d : f.dupes) isDupe[d.nr] = true;
   f.dated = static_cast<int>(sorted.size());
   std::sort(sorted.begin(), sorted.end());
+  f.tenMinutes = TenMinuteCounts(sorted);
+  f.breaks = ActivityBreaks(sorted);
+  for (uint16_t k = 1; k <= f.qsoCount; ++k)
+    ++f.bandModes[BandIndexOf(Qso(log, k).BAND.view())][static_cast<size_t>(Qso(log, k).Mode)];
 
   if (!sorted.empty()) {
     f.firstMinute = sorted.front();
@@ -133,6 +137,7 @@ ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const Co
                                  [](const HourBar& x, int64_t v) { return x.hour < v; });
       }
       ++bar->perBand[BandIndexOf(Qso(log, k).BAND.view())];
+      ++bar->perMode[static_cast<size_t>(Qso(log, k).Mode)];
       ++bar->total;
     }
     for (size_t i = 1; i < f.hours.size(); ++i)
