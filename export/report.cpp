@@ -362,7 +362,24 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
          "</td></tr>";
   out += "<tr><th>EFECT. WKD TIME</th><td colspan=\"3\" id=\"worked-time\">" +
          Escape(Trim(WorkedTimeText(f.operatingTicks))) + "</td></tr>";
-  out += "</tbody></table></section>\n";
+  out += "</tbody></table>";
+  if (f.rules && f.rules->modePerQso) {
+    // The mode split of the QSOs of each band.
+    out += "<table class=\"stats\" id=\"modes\"><thead><tr><th>BAN</th><th>SSB</th><th>CW</th></tr>"
+           "</thead><tbody>";
+    std::array<int, 2> total{};
+    for (uint8_t b = 1; b <= 6; ++b) {
+      const auto& m = f.bandModes[b];
+      if (b == 1 && m[0] + m[1] == 0) continue;  // 160 m only when it holds QSOs
+      out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th><td class=\"ssb\">" +
+             std::to_string(m[0]) + "</td><td class=\"cw\">" + std::to_string(m[1]) + "</td></tr>";
+      total[0] += m[0];
+      total[1] += m[1];
+    }
+    out += "<tr data-band=\"total\"><th>TOTAL</th><td class=\"ssb\">" + std::to_string(total[0]) +
+           "</td><td class=\"cw\">" + std::to_string(total[1]) + "</td></tr></tbody></table>";
+  }
+  out += "</section>\n";
 
   // Hours.
   out += "<section id=\"hours\"><h2>QSOs per UTC hour</h2>";
