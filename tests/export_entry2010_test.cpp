@@ -11,6 +11,7 @@
 #include "export/cabrillo3.h"
 #include "export/entry_texts.h"
 #include "export/printed_log.h"
+#include "export/res.h"
 #include "scoring/tally.h"
 #include "tests/support/entry2010_logs.h"
 #include "tests/support/export_logs.h"
@@ -57,6 +58,8 @@ TEST(Entry2010Test, TheFilesAreTheFixtures) {
   WritePrintedLog(fil, log, params, Entry2010Header().print, Tally(RulesWithModes()), totals,
                   {2027, 6, 13, 12, 5, 9});
   EXPECT_EQ(fil, ExportFixture("entry2010.FIL"));
+  const std::string res = ResFileBytes(log, "");
+  EXPECT_EQ(res, ExportFixture("entry2010.RES"));
 }
 
 // Each QSO line against the template, QSO: freq mo date time call rst exch
