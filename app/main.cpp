@@ -1,5 +1,6 @@
 // pdlog: the command line, then one run on the real terminal.
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "console/terminal_curses.h"
 #include "core/program.h"
 #include "model/state.h"
+#include "radio/rig.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the write like a full disk, with its error
@@ -17,5 +19,13 @@ int main(int argc, char** argv) {
   if (status >= 0) return status;
   Options.scpInBackground = true;
   std::unique_ptr<Backend> terminal = MakeCursesBackend();
-  return RunProgram(*terminal, std::cerr);
+  const int end = RunProgram(*terminal, std::cerr);
+  if (RigWorkerLeftRunning()) {
+    // A radio thread still waits in hamlib: the process ends under it, without
+    // the library and static destructors that thread might still be using.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(end);
+  }
+  return end;
 }

@@ -26,7 +26,7 @@ struct Backend {
   virtual int64_t SystemUtcSeconds() = 0;  // seconds since 1970-01-01 UTC
   // Ring the terminal's bell (BEL), with the next mirrored screen.
   virtual void Bell() {}
-  // A signal (SIGHUP, SIGTERM) that arrived since the last call, or 0.
+  // An end signal (SIGHUP, SIGTERM, SIGINT) that arrived since the last call, or 0.
   virtual int TakeSignal() { return 0; }
   // True when no key will ever come again (a used-up test script).
   virtual bool InputExhausted() { return false; }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "console/program_end.h"
 
@@ -106,10 +107,23 @@ void SyncDirectoryOf(const std::string& path) {
                        "is a symbolic link; pdlog does not write through one"};
 }
 
+[[noreturn]] void FailNotRegular(int code, const std::string& operation, const std::string& path) {
+  throw RuntimeFailure{code, operation, path, "is not a regular file"};
+}
+
 // Open for writing without following a link; ELOOP means a link stood there.
+// Without blocking: a FIFO or a device in the file's place is refused, not
+// waited on (ENXIO is a FIFO that nobody reads).
 int OpenForWriting(const std::string& path, int flags, const std::string& operation) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0 && errno == ELOOP) FailSymlink(operation, path);
+  if (fd < 0 && errno == ENXIO) FailNotRegular(RtError::AccessDenied, operation, path);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    FailNotRegular(RtError::AccessDenied, operation, path);
+  }
   return fd;
 }
 
@@ -151,6 +165,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsSpecialFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 bool IsWritableDirectory(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
@@ -169,72 +188,99 @@ bool IsSameDirectory(const std::string& a, const std::string& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  // A missing file is error 2; any other failure to open one is a read error.
-  if (fd < 0) FailIo(RtError::DiskRead, "open", path, errno);
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      FailIo(RtError::DiskRead, "read", path, err);
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
+namespace {
 
-std::optional<std::string> ReadBoundedFile(const std::string& path, uint64_t maxBytes,
-                                           std::string& problem, bool othersMayRead) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+// What became of reading a file whole.
+struct FileRead {
+  enum class Result { Read, Failed, NotRegular, TooLarge, OthersMayRead } result = Result::Read;
+  std::string bytes;
+  int err = 0;                   // with Failed: the errno value
+  const char* operation = "open";
+};
+
+// A regular file of at most limit bytes, read whole. O_NONBLOCK: opening a
+// FIFO must not wait for a writer; it is refused once open.
+FileRead ReadRegularFile(const std::string& path, uint64_t limit, bool othersMayRead) {
+  using Result = FileRead::Result;
+  FileRead r;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    problem = std::strerror(errno);
-    return std::nullopt;
+    r.result = Result::Failed;
+    r.err = errno;
+    return r;
   }
   struct stat st {};
-  std::string bytes;
   if (::fstat(fd, &st) != 0) {
-    problem = std::strerror(errno);
+    r.result = Result::Failed;
+    r.err = errno;
   } else if (!S_ISREG(st.st_mode)) {
-    problem = "not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    problem = "larger than " + std::to_string(maxBytes) + " bytes";
+    r.result = Result::NotRegular;
+  } else if (static_cast<uint64_t>(st.st_size) > limit) {
+    r.result = Result::TooLarge;
   } else if (!othersMayRead && (st.st_mode & 077) != 0) {
-    problem = "readable by other users (chmod 600 it)";
+    r.result = Result::OthersMayRead;
   } else {
+    r.bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        problem = std::strerror(errno);
+        r.result = Result::Failed;
+        r.err = errno;
+        r.operation = "read";
         break;
       }
-      if (n == 0) {
-        ::close(fd);
-        return bytes;
-      }
+      if (n == 0) break;
       // The file may grow while it is read.
-      if (bytes.size() + static_cast<uint64_t>(n) > maxBytes) {
-        problem = "larger than " + std::to_string(maxBytes) + " bytes";
+      if (r.bytes.size() + static_cast<uint64_t>(n) > limit) {
+        r.result = Result::TooLarge;
         break;
       }
-      bytes.append(buf, static_cast<size_t>(n));
+      r.bytes.append(buf, static_cast<size_t>(n));
     }
   }
   ::close(fd);
+  if (r.result != Result::Read) r.bytes.clear();
+  return r;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, uint64_t limit) {
+  FileRead r = ReadRegularFile(path, limit, true);
+  switch (r.result) {
+    case FileRead::Result::Read:
+    case FileRead::Result::OthersMayRead: break;
+    // A missing file is error 2; any other failure to open or read one is a read error.
+    case FileRead::Result::Failed: FailIo(RtError::DiskRead, r.operation, path, r.err);
+    // A FIFO, a device or a directory is no file of pdlog's: it is taken as
+    // missing, as the default paths' existence checks take it.
+    case FileRead::Result::NotRegular: FailNotRegular(RtError::FileNotFound, "open", path);
+    case FileRead::Result::TooLarge:
+      throw RuntimeFailure{RtError::DiskRead, "read", path,
+                           "larger than " + std::to_string(limit) + " bytes, the most read of it"};
+  }
+  return std::move(r.bytes);
+}
+
+std::optional<std::string> ReadBoundedFile(const std::string& path, uint64_t maxBytes,
+                                           std::string& problem, bool othersMayRead) {
+  FileRead r = ReadRegularFile(path, maxBytes, othersMayRead);
+  switch (r.result) {
+    case FileRead::Result::Read: return std::move(r.bytes);
+    case FileRead::Result::Failed: problem = std::strerror(r.err); break;
+    case FileRead::Result::NotRegular: problem = "not a regular file"; break;
+    case FileRead::Result::TooLarge:
+      problem = "larger than " + std::to_string(maxBytes) + " bytes";
+      break;
+    case FileRead::Result::OthersMayRead: problem = "readable by other users (chmod 600 it)"; break;
+  }
   return std::nullopt;
 }
 
-std::vector<std::string> ReadTextLines(const std::string& path) {
-  std::string bytes = ReadWholeFile(path);
+std::vector<std::string> ReadTextLines(const std::string& path, uint64_t limit) {
+  std::string bytes = ReadWholeFile(path, limit);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < bytes.size()) {

@@ -4,7 +4,8 @@
 // run-time error number.
 //
 // No write goes through a symbolic link: a link where a file is to be
-// written is refused (run-time error 5) rather than replaced or followed.
+// written is refused (run-time error 5) rather than replaced or followed; so
+// is a FIFO or a device written in place, without waiting on it.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +15,23 @@
 #include <vector>
 
 bool FileExists(const std::string& path);
+// True when something other than a regular file or a symbolic link stands at
+// path: a FIFO, a device, a socket or a directory.
+bool IsSpecialFile(const std::string& path);
 bool IsWritableDirectory(const std::string& path);
 // The size of a regular file, or nothing when there is none.
 std::optional<uint64_t> FileSize(const std::string& path);
 // True when both paths name the same directory (device and inode).
 bool IsSameDirectory(const std::string& a, const std::string& b);
 
-// The whole file as bytes.
-std::string ReadWholeFile(const std::string& path);
+// What a read takes of one file at most, unless its reader says otherwise:
+// far above any contest file, low enough that a wrong file cannot fill memory.
+constexpr uint64_t DefaultReadLimit = uint64_t{64} << 20;
+
+// The whole file as bytes. Only a regular file is read (a FIFO, a device or
+// a directory fails as a missing file, error 2, without blocking); one larger
+// than limit fails with error 100 naming the bound.
+std::string ReadWholeFile(const std::string& path, uint64_t limit = DefaultReadLimit);
 // A side file read whole, without the run-time error report: nothing, with
 // the reason, when path is no regular file (a FIFO or a device could hang the
 // read), cannot be read, or is longer than maxBytes. With othersMayRead false
@@ -29,7 +39,7 @@ std::string ReadWholeFile(const std::string& path);
 std::optional<std::string> ReadBoundedFile(const std::string& path, uint64_t maxBytes,
                                            std::string& problem, bool othersMayRead = true);
 // The file's lines, CR LF or LF ended, without the line ends.
-std::vector<std::string> ReadTextLines(const std::string& path);
+std::vector<std::string> ReadTextLines(const std::string& path, uint64_t limit = DefaultReadLimit);
 
 // Write bytes to a temporary file beside path (a unique name, the mode of
 // the file it replaces), flush, fsync and rename it over path: a crash

@@ -35,6 +35,10 @@ bool TakeWaitingKey(PcKey& key) {
 
 }  // namespace
 
+void ActOnSignals() {
+  if (Console.backend) CheckSignal();
+}
+
 void PumpTicks() {
   if (!Console.tickHandler || !Console.backend) return;
   int64_t elapsed = Be().MonotonicMicros() - Console.tickEpochMicros;

@@ -32,6 +32,10 @@ bool ReadLineOrGiveUp(int capacity, std::string& line);
 // The same, read as an unsigned 16-bit number; none for input that is not one.
 std::optional<uint16_t> ReadNumber();
 
+// Act on an end signal (SIGHUP, SIGTERM, SIGINT) that has come, as every
+// wait for a key does: for long work between waits, such as the loads.
+void ActOnSignals();
+
 void WaitMilliseconds(int ms);
 // The same wait, ended early when a key is waiting; the key stays to be read.
 // True when a key ended it.

@@ -123,11 +123,12 @@ struct Outcome {
   PcKey key;
   bool skipRest = false;  // an overlong sequence: drop its remaining bytes as they come
   bool startsString = false;  // a terminal string begins: drop up to its end
+  bool eightBit = false;      // begun by an 8-bit introducer, so 9Ch (ST) may end it
 };
 
 Outcome NeedMore() { return {}; }
-Outcome Swallow(size_t used) { return Outcome{used, false, {}, false, false}; }
-Outcome Give(size_t used, PcKey key) { return Outcome{used, true, key, false, false}; }
+Outcome Swallow(size_t used) { return Outcome{used, false, {}, false, false, false}; }
+Outcome Give(size_t used, PcKey key) { return Outcome{used, true, key, false, false, false}; }
 
 // A key sent as its character code with a modifier (CSI code;mod u from
 // kitty, foot, alacritty, WezTerm and tmux; CSI 27;mod;code ~ from xterm's
@@ -293,10 +294,41 @@ Outcome DecodeStringStart(std::string_view p, bool noMore) {
   return o;
 }
 
+// 8-bit C1 string introducers: DCS, SOS, OSC, PM, APC.
+bool IsEightBitStringIntroducer(uint8_t b) {
+  return b == 0x90 || b == 0x98 || b == 0x9D || b == 0x9E || b == 0x9F;
+}
+
+// A byte of 80h or above: a UTF-8 character is dropped whole, lead and
+// continuation bytes, so that a continuation byte (80h-BFh) is never taken
+// for a C1 control; a C1 string introducer on its own starts a string.
+Outcome DecodeHighByte(std::string_view p, bool noMore) {
+  const uint8_t b = static_cast<uint8_t>(p[0]);
+  if (IsEightBitStringIntroducer(b)) {
+    Outcome o = Swallow(1);
+    o.startsString = true;
+    o.eightBit = true;
+    return o;
+  }
+  const size_t follow = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2
+                        : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+  size_t used = 1;
+  while (used <= follow) {
+    if (used == p.size()) {
+      if (!noMore) return NeedMore();
+      break;
+    }
+    const uint8_t c = static_cast<uint8_t>(p[used]);
+    if (c < 0x80 || c > 0xBF) break;
+    ++used;
+  }
+  return Swallow(used);
+}
+
 // Decode the key at the front of p. noMore: no further bytes will join it.
 Outcome DecodeFront(std::string_view p, bool noMore) {
   uint8_t b = static_cast<uint8_t>(p[0]);
-  if (b >= 0x80) return Swallow(1);
+  if (b >= 0x80) return DecodeHighByte(p, noMore);
   if (b != Esc) return SingleByte(b);
   if (p.size() == 1) return noMore ? Give(1, Ordinary(Key::Escape)) : NeedMore();
   uint8_t c = static_cast<uint8_t>(p[1]);
@@ -324,6 +356,7 @@ int64_t TimeoutFor(const KeyDecoder& d) {
 
 void EndString(KeyDecoder& d) {
   d.inString = false;
+  d.eightBitString = false;
   d.stringBytes = 0;
 }
 
@@ -343,7 +376,7 @@ bool SkipStringByte(KeyDecoder& d, bool noMore) {
     return true;
   }
   d.pending.erase(0, 1);
-  if (b == 0x07 || ++d.stringBytes >= MaxTerminalStringBytes) EndString(d);
+  if (b == 0x07 || (b == 0x9C && d.eightBitString) || ++d.stringBytes >= MaxTerminalStringBytes) EndString(d);
   return true;
 }
 
@@ -374,7 +407,10 @@ void Settle(KeyDecoder& d, int64_t nowMicros) {
     if (o.hasKey) d.ready.push_back(o.key);
     d.pending.erase(0, o.used);
     if (o.skipRest) d.skippingSequence = true;
-    if (o.startsString) d.inString = true;
+    if (o.startsString) {
+      d.inString = true;
+      d.eightBitString = o.eightBit;
+    }
   }
 }
 

@@ -11,11 +11,14 @@
 // modifier) whatever the terminal's variant (CSI or SS3, xterm modifier
 // parameters, rxvt modifier finals, an ESC prefix for Alt), then looked up in
 // one table. Unknown sequences are swallowed whole; bytes of 80h and above
-// (UTF-8, 8-bit meta) are ignored, since the keyboard gives ASCII only.
+// (UTF-8 characters whole, 8-bit meta) are ignored, since the keyboard gives
+// ASCII only.
 //
 // Terminal strings (OSC ESC ], DCS ESC P, APC ESC _, PM ESC ^: colour and
 // clipboard replies, version reports) are swallowed up to their end, ST
-// (ESC \) or BEL. A string begins only when its introducer comes together
+// (ESC \) or BEL; their 8-bit forms (DCS 90h, SOS 98h, OSC 9Dh, PM 9Eh, APC
+// 9Fh) likewise, up to BEL, ESC \ or the 8-bit ST 9Ch. A 7-bit string begins
+// only when its introducer comes together
 // with the next byte (for DCS a parameter byte), so Alt-P typed alone is
 // still Alt-P. A string whose end never comes is given up after
 // MaxTerminalStringBytes, or when no byte has come for SequenceTimeoutMicros.
@@ -41,6 +44,7 @@ struct KeyDecoder {
   int64_t lastArrivalMicros = 0;
   bool skippingSequence = false;  // inside an overlong sequence, dropping to its end
   bool inString = false;          // inside a terminal string, dropping to its ST or BEL
+  bool eightBitString = false;    // that string began with an 8-bit introducer
   size_t stringBytes = 0;         // bytes of that string dropped so far
   std::deque<PcKey> ready;
 };

@@ -29,6 +29,7 @@ constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D
 constexpr uint8_t CtrlF1 = 0x5E, CtrlF2 = 0x5F, CtrlF3 = 0x60, CtrlF4 = 0x61;
 constexpr uint8_t AltF1 = 0x68, AltF2 = 0x69, AltF8 = 0x6F;
 constexpr uint8_t CtrlEnd = 0x75, CtrlPgDn = 0x76, CtrlHome = 0x77, CtrlPgUp = 0x84;
+constexpr uint8_t CtrlUp = 0x8D, CtrlDown = 0x91;
 // Alt-1 .. Alt-9, Alt-0
 constexpr uint8_t Alt1 = 0x78, Alt2 = 0x79, Alt3 = 0x7A, Alt4 = 0x7B, Alt5 = 0x7C,
                   Alt6 = 0x7D, Alt7 = 0x7E, Alt8 = 0x7F, Alt9 = 0x80, Alt0 = 0x81;

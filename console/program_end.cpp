@@ -1,5 +1,6 @@
 #include "console/program_end.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -63,4 +64,14 @@ int RunToEnd(const std::function<void()>& body, std::string& report) {
     return 70;
   }
   return 0;
+}
+
+namespace {
+std::atomic<void (*)()> CrashHook{nullptr};
+}  // namespace
+
+void SetCrashHook(void (*hook)()) { CrashHook.store(hook); }
+
+void RunCrashHook() {
+  if (void (*hook)() = CrashHook.load()) hook();
 }

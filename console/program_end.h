@@ -41,6 +41,11 @@ std::string PrintableText(std::string_view bytes);
 [[noreturn]] void FailIo(int defaultCode, const std::string& operation, const std::string& file,
                          int err);
 
+// Run by the crash handler once the terminal is given back, before the
+// process dies: it must be async-signal-safe (the radio's PTT release).
+void SetCrashHook(void (*hook)());
+void RunCrashHook();
+
 // Status with which the headless backend ends a run whose script is used up.
 constexpr int ScriptEndedStatus = 250;
 

@@ -77,6 +77,7 @@ void OnCrash(int sig) {
     [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, Crash.sequence, Crash.sequenceLength);
   }
   if (Crash.modesKnown) tcsetattr(STDIN_FILENO, TCSANOW, &Crash.modes);
+  RunCrashHook();
   // The action that was there before (the default, or a sanitizer's report)
   // ends the process once this handler returns.
   for (size_t i = 0; i < std::size(CrashSignals); ++i)
@@ -180,7 +181,7 @@ bool WriteAll(const std::string& bytes) {
 sigset_t HandledSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : {SIGHUP, SIGTERM, SIGWINCH, SIGCONT}) sigaddset(&set, sig);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGWINCH, SIGCONT}) sigaddset(&set, sig);
   return set;
 }
 
@@ -260,6 +261,9 @@ void CursesBackend::Begin() {
   }
   linuxConsole_ = termName.rfind("linux", 0) == 0;
 
+  // The end signals are caught (and held until a wait) before the terminal
+  // is made raw: one that came in between would leave it raw.
+  InstallSignals();
   shellModesSaved_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
   Crash.modes = shellModes_;
   Crash.modesKnown = shellModesSaved_;
@@ -267,7 +271,6 @@ void CursesBackend::Begin() {
   render_ = RendererState{};
   ReadSize();
   LoadStrings();
-  InstallSignals();
   InstallCrashHandlers();
 
   active_ = true;
@@ -393,8 +396,9 @@ void CursesBackend::InstallSignals() {
     void (*handler)(int);
   };
   const Want wants[] = {
+      // SIGINT comes only from outside (kill -INT): in raw mode Ctrl-C is a key.
       {SIGHUP, OnEndSignal}, {SIGTERM, OnEndSignal}, {SIGWINCH, OnResize},
-      {SIGCONT, OnContinue}, {SIGINT, SIG_IGN},      {SIGQUIT, SIG_IGN},
+      {SIGCONT, OnContinue}, {SIGINT, OnEndSignal},  {SIGQUIT, SIG_IGN},
       {SIGTSTP, SIG_IGN},
   };
   PendingEndSignal = 0;
@@ -411,7 +415,7 @@ void CursesBackend::InstallSignals() {
   const sigset_t handled = HandledSignals();
   sigprocmask(SIG_BLOCK, &handled, &savedMask_);
   waitMask_ = savedMask_;
-  for (int sig : {SIGHUP, SIGTERM, SIGWINCH, SIGCONT}) sigdelset(&waitMask_, sig);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGWINCH, SIGCONT}) sigdelset(&waitMask_, sig);
 }
 
 void CursesBackend::RestoreSignals() {
@@ -566,6 +570,19 @@ void CursesBackend::WaitFor(bool input, int64_t maxMicros) {
 }
 
 int CursesBackend::TakeSignal() {
+  if (active_ && PendingEndSignal == 0) {
+    // An end signal that came outside a wait (during a long load) is let in
+    // now, so that it is acted on without waiting for the next key wait.
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    if (sigismember(&pending, SIGHUP) || sigismember(&pending, SIGTERM) ||
+        sigismember(&pending, SIGINT)) {
+      sigset_t blocked;
+      sigprocmask(SIG_SETMASK, &waitMask_, &blocked);
+      sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    }
+  }
   int sig = PendingEndSignal;
   PendingEndSignal = 0;
   return sig;

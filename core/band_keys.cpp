@@ -10,6 +10,7 @@
 #include "model/state.h"
 #include "scoring/tally.h"
 #include "ui/screen_regions.h"
+#include "ui/log_view.h"
 #include "ui/statistics.h"
 
 void ChangeBand(uint8_t scan) {
@@ -94,13 +95,12 @@ void ChangePoints(uint16_t n) {
     GotoXY(LogCol::P, Entry.EntryRow);
     const PcKey key = GetKey();
     if (key.extended()) {
-      if (key.scan == Key::Up && qso.P < 9)
+      if (key.scan == Key::Up && qso.P < ActiveRules().maxPoints)
         ContestTally.SetPoints(n, qso, static_cast<uint8_t>(qso.P + 1));
       else if (key.scan == Key::Down && qso.P > 0)
         ContestTally.SetPoints(n, qso, static_cast<uint8_t>(qso.P - 1));
     }
-    GotoXY(LogCol::P, Entry.EntryRow);
-    WriteNumber(qso.P);
+    WritePoints(Entry.EntryRow, qso.P);
     if (!key.extended()) break;
   }
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));

@@ -14,6 +14,7 @@
 #include "core/band_keys.h"
 #include "core/feeds.h"
 #include "core/field_editor.h"
+#include "core/message_keys.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -114,6 +115,17 @@ Step CallStep(Cycle& cycle) {
   }
 }
 
+// The station database's code for a call that the contest's rules do not
+// know for it: said, not filled in.
+void ShowCodeNotFilled(const QsoRecord& line, const std::string& code) {
+  const ContestRules& rules = ActiveRules();
+  const std::optional<DistrictArea> area = AreaOfEntity(line.DXCC.view());
+  const std::string why = FindDistrict(rules, code) != nullptr && area
+                              ? "NO " + std::string(AreaName(*area)) + " CODE"
+                              : std::string("UNKNOWN");
+  ShowMessageLine(25, "DBASE SAYS " + code + ": " + why + " BY THE " + std::string(rules.id) + " RULES");
+}
+
 // The dupe check, the station database and the new-country announcement of
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
@@ -121,11 +133,11 @@ void CheckAcceptedCall(QsoRecord& line) {
   if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
     if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+    if (!StationDb.codeNotFilled.empty()) ShowCodeNotFilled(line, StationDb.codeNotFilled);
   }
   PrefillFromCallHistory(line);
   if (Entry.DupeFlag) line.P = 0;
-  GotoXY(LogCol::P, Entry.EntryRow);
-  WriteNumber(line.P);
+  WritePoints(Entry.EntryRow, line.P);
   if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
     ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
               "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
@@ -179,6 +191,10 @@ Step AcceptCallStep(Cycle& cycle) {
   // while the command runs, so a quit or a signal saves the real one.
   const std::string typed = line.CALL.str();
   if (!OnNewLine()) line.CALL = cycle.callBeforeEdit;
+  if (RecordCommand(typed)) {
+    if (OnNewLine()) line.CALL.clear();
+    return Step::Call;
+  }
   if (IsFrequencyEntry(typed)) {
     // Sent to the radio and never logged. With no radio answering it is
     // refused like a command word this build lacks: the new line keeps the
@@ -255,6 +271,18 @@ Step NrrStep(Cycle&) {
   }
 }
 
+// A code of another area than the call's entity (ST for a CU call) is taken,
+// with a warning: the call may be a portable one the table does not know.
+void WarnOfACodeOutOfItsArea(const QsoRecord& line) {
+  const ContestRules& rules = ActiveRules();
+  if (!rules.codesByArea) return;
+  const DistrictRule* district = FindDistrict(rules, line.NRR.view());
+  const std::optional<DistrictArea> area = AreaOfEntity(LookupCountry(line.CALL.view()).dxcc);
+  if (district == nullptr || !area || district->area == *area) return;
+  ShowMessageLine(19, std::string(district->code) + ": " + std::string(AreaName(district->area)) +
+                          " CODE, " + line.CALL.str() + ": " + std::string(AreaName(*area)));
+}
+
 Step CheckNrrStep(Cycle&) {
   // A move out of a report field can bring a typed call onto the new-QSO
   // line without the accept step; a full log is refused here too, before
@@ -272,6 +300,7 @@ Step CheckNrrStep(Cycle&) {
     RingBell();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
+  WarnOfACodeOutOfItsArea(line);
   // The district is counted when the line is finished, on the band it is
   // finished on; here it is only announced.
   const uint8_t band = OnNewLine() ? Entry.CurrentBand : BandIndexOf(line.BAND.view());
@@ -332,8 +361,7 @@ Step FinishStep(Cycle&) {
     rebuilt = RecomputeScoring(Log.CurrentQsoNr);
     RedrawOtherRows(rebuilt);
   }
-  GotoXY(LogCol::P, row);
-  WriteNumber(line.P);
+  WritePoints(row, line.P);
   WriteLine();
   if (wasNew)
     WriteLogRecord(Log.CurrentQsoNr);

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "core/band_keys.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -15,6 +16,7 @@
 #include "scoring/master_scp.h"
 #include "scoring/tally.h"
 #include "scoring/prefix_table.h"
+#include "ui/band_map_keys.h"
 #include "ui/score_view.h"
 #include "ui/district_lists.h"
 #include "ui/find.h"
@@ -144,6 +146,13 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::CtrlF4), BandKey<Key::CtrlF4>},
     {Extended(Key::CtrlPgUp), BandKey<Key::CtrlPgUp>},
     {Extended(Key::CtrlPgDn), BandKey<Key::CtrlPgDn>},
+    // The band map.
+    {Extended(Key::AltA), Continuing<MarkCall>},
+    {Extended(Key::AltV), Continuing<ShowBandMap>},
+    {Extended(Key::CtrlUp), Continuing<NextStationUp>},
+    {Extended(Key::AltG), Continuing<NextStationUp>},
+    {Extended(Key::CtrlDown), Continuing<NextStationDown>},
+    {Extended(Key::AltL), Continuing<NextStationDown>},
 };
 
 std::optional<Exit> RunCallHotKey(const PcKey& key) {
@@ -331,6 +340,7 @@ struct FieldEdit {
         WatchingRig watch(kind == FieldKind::Call && OnNewLine());
         key = GetKey();
       }
+      if (MessageKey(key)) continue;
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
       std::optional<Exit> exit;
       if (!CommonKey(key, exit)) {
@@ -375,8 +385,7 @@ EditorExit EditNrrField(int x, int /*row*/, int capacity, FixedText<4>& text) {
 void WipeQso(uint16_t n) {
   QsoRecord& q = Slot(n);
   q.P = 0;
-  GotoXY(LogCol::P, Entry.EntryRow);
-  WriteText("0");
+  WritePoints(Entry.EntryRow, 0);
   q.DATE.clear();
   q.UTC.clear();
   q.CALL.clear();

@@ -20,10 +20,16 @@ void PrepareLog(ContestLog& log, const ContestRules& rules) {
 }
 
 uint8_t LoadLog(ContestLog& log, Tally& tally, const std::string& fileName) {
+  return LoadLogBytes(log, tally, ReadWholeFile(fileName));
+}
+
+uint8_t LoadLogBytes(ContestLog& log, Tally& tally, const std::string& bytes) {
   uint8_t lastBand = 0;
-  ReadLogRecords(log, ReadWholeFile(fileName));
+  ReadLogRecords(log, bytes);
   for (uint16_t k = 1; k < log.NewQsoNr; ++k) {
     QsoRecord& qso = *log.slots.at(k);
+    // A damaged points byte would add itself to the score.
+    if (qso.P > tally.rules().maxPoints) qso.P = tally.rules().maxPoints;
     const uint8_t band = BandIndexOf(qso.BAND.view());
     if (band != 0) lastBand = band;
     // As logging counted it: the record's own DXCC and points, its district

@@ -14,9 +14,13 @@
 #include "model/state.h"
 #include "scoring/master_scp.h"
 #include "scoring/prefix_converter.h"
+#include "scoring/rule_set_file.h"
 #include "ui/quit.h"
+#include "net/cluster.h"
 #include "radio/rig.h"
 #include "core/program.h"
+#include "core/message_keys.h"
+#include "radio/cw.h"
 
 namespace {
 
@@ -24,7 +28,9 @@ const char Usage[] =
     "usage: pdlog [--archive DIR] [--quiet] [--help] [--version] [CONTEST]\n"
     "             [--scp FILE|off] [--rig MODEL[:DEVICE[:BAUD]]]\n"
     "             [--udp HOST:PORT[,HOST:PORT...]] [--score-url URL [--score-auth FILE]]\n"
-    "             [--call-history FILE]\n"
+    "             [--call-history FILE] [--cluster HOST:PORT]\n"
+    "             [--audio DEVICE] [--cw hamlib|cwdaemon[:[HOST:]PORT]]\n"
+    "             [--rules 2007|2010]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -38,6 +44,10 @@ const char Usage[] =
     "                  contest directory, else /usr/share/hamradio-files/MASTER.SCP)\n"
     "  --rig MODEL[:DEVICE[:BAUD]]  the radio through hamlib (rigctl -l lists the models):\n"
     "                  e.g. 3073:/dev/ttyUSB0:19200, or 2:localhost:4532 for rigctld\n"
+    "  --audio DEVICE  the ALSA device of the voice keyer (default: default)\n"
+    "  --cw KEYER      CW messages through the radio (hamlib, needs --rig) or cwdaemon\n"
+    "                  over UDP (cwdaemon, cwdaemon:PORT, cwdaemon:HOST:PORT; 6789)\n"
+    "  --cluster HOST:PORT  spots from a DX cluster node on the band map (Alt-V)\n"
     "  --udp HOST:PORT[,...]  send each QSO, edit and radio change as N1MM-style UDP\n"
     "                  XML (contactinfo, contactreplace, RadioInfo), e.g. 127.0.0.1:12060\n"
     "  --score-url URL  post the score to an online scoreboard every few minutes\n"
@@ -45,6 +55,8 @@ const char Usage[] =
     "                  PDLOG_SCORE_USER and PDLOG_SCORE_PASSWORD\n"
     "  --call-history FILE  districts that pre-fill NRR (N1MM call history format)\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
+    "  --rules ID      the rules a new contest is scored by, kept with its files (an\n"
+    "                  existing contest keeps its own; without it a new one is 2007):\n"
     "\n"
     "Keys of the logging screen (what to press in a terminal):\n"
     "  Enter               accept the field          Tab / Space   back / jump field\n"
@@ -59,9 +71,14 @@ const char Usage[] =
     "  Alt-P               partial call check        Alt-S         find in the log\n"
     "  Alt-N, Ctrl-N       notebook / save it        Alt-H         help\n"
     "  Alt-M               screen saver\n"
+    "  F1-F10              send the key's message    F12           send it again\n"
+    "  Alt-R               auto CQ with F1           Escape        stop sending\n"
+    "  Alt-U, Alt-D        CW faster / slower        Alt-K         the message keys\n"
+    "  Alt-A               mark the call on the map  Alt-V         band map\n"
+    "  Ctrl-Up/Down        next station (Alt-G/L)\n"
     "Escape followed by a key gives its Alt- form: Esc x = Alt-X, Esc F1 = Alt-F1.\n"
     "Command words in the CALL field: QUIT TIME ADIF MULT RATE HELP DISTR CHKD\n"
-    "PRINTLOG DBASE LOG/RES MEM\n";
+    "PRINTLOG DBASE LOG/RES MEM, and RECF1..RECF10 to record a key's voice\n";
 
 void OnSignal(int sig) {
   // A signal before the contest's files were read has nothing to save, and
@@ -73,6 +90,17 @@ void OnSignal(int sig) {
   }
   throw ProgramExit{128 + sig, "pdlog: ended by signal " + std::to_string(sig) +
                                    (ContestOpen() ? ", contest files saved" : "")};
+}
+
+// The usage with the rule sets listed in the place the option names them.
+std::string UsageText() {
+  std::string text = Usage;
+  std::string sets;
+  for (const ContestRules* r : RuleSets())
+    sets += "                  " + std::string(r->id) + "  " + std::string(r->description) + "\n";
+  const size_t at = text.find("without it a new one is 2007):\n");
+  if (at != std::string::npos) text.insert(text.find('\n', at) + 1, sets);
+  return text;
 }
 
 int RefuseContestName(const std::string& given, std::ostream& err) {
@@ -104,6 +132,22 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.rigModel = setting.model;
     Options.rigDevice = setting.device;
     Options.rigBaud = setting.baud;
+  } else if (option == "--cw") {
+    CwSetting setting;
+    std::string problem;
+    if (!ParseCwSetting(value, setting, problem)) {
+      err << "pdlog: --cw " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
+    Options.cwKeyer = value;
+  } else if (option == "--audio") {
+    Options.audioDevice = value;
+  } else if (option == "--cluster") {
+    std::string problem;
+    if (!ParseClusterAddress(value, Options.clusterHost, Options.clusterPort, problem)) {
+      err << "pdlog: --cluster " << PrintableText(value) << ": " << PrintableText(problem) << "\n";
+      return 2;
+    }
   } else if (option == "--scp") {
     Options.scpFile = value;
   } else if (option == "--udp") {
@@ -114,6 +158,13 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     Options.scoreAuthFile = value;
   } else if (option == "--call-history") {
     Options.callHistoryFile = value;
+  } else if (option == "--rules") {
+    if (FindRuleSet(value) == nullptr) {
+      err << "pdlog: --rules " << PrintableText(value) << ": no such rule set (" << RuleSetIds()
+          << ")\n";
+      return 2;
+    }
+    Options.rules = value;
   } else {
     Options.archiveDir = value;
   }
@@ -123,7 +174,8 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
 bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
          a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
-         a == "--call-history";
+         a == "--call-history" || a == "--audio" || a == "--cw" || a == "--cluster" ||
+         a == "--rules";
 }
 
 // The contest named on the command line.
@@ -146,7 +198,7 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
     const std::string& a = args[i];
     int status = GoOn;
     if (a == "--help") {
-      out << Usage;
+      out << UsageText();
       return 0;
     } else if (a == "--version") {
       out << "pdlog " << Cp437ToUtf8(VersionText) << "\n";
@@ -180,6 +232,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   Options = options;
   Console.bellOff = Options.quiet;
   Console.signalHandler = OnSignal;
+  SetCrashHook(ReleaseRigPttFromSignal);
   // First of all, so that the reading runs beside everything up to the first screen.
   if (Options.scpInBackground) StartMasterScpLoad(Options.scpFile, Options.scpSystemFile);
 
@@ -188,20 +241,35 @@ int RunProgram(Backend& backend, std::ostream& err) {
       [&backend] {
         // A contest named on the command line is refused before the terminal
         // is touched when another copy has it open.
-        if (!Options.contestArg.empty()) LockContest(Options.contestArg);
+        if (!Options.contestArg.empty()) {
+          // A --rules that contradicts the contest is refused first of all,
+          // with nothing written.
+          const RuleSetChoice choice =
+              ChooseRuleSet(ContestFilesFor(Options.contestArg), Options.rules);
+          if (!choice.rules) throw ProgramExit{2, choice.refusal};
+          LockContest(Options.contestArg);
+        }
         StartFeeds();
         backend.Begin();
         StartRig(RigSetting{Options.rigModel, Options.rigDevice, Options.rigBaud});
+        StartKeyers();
         StartUp();
+        StartCluster(ClusterSetting{Options.clusterHost, Options.clusterPort, Params.StationCall});
         EntryCycle();
       },
       report);
   RemoveTickHandler();
-  StopRig();
-  StopFeeds();
+  // The keyers first: their release of the transmitter goes through the
+  // radio's worker, which takes it before it closes; they wait on no device.
+  StopKeyers();
   Console.signalHandler = nullptr;
+  SetCrashHook(nullptr);
+  // The terminal and the lock next: the radio may be hung in hamlib.
   backend.End();
   ReleaseContest();
+  StopRig();
+  StopCluster();
+  StopFeeds();
   if (!report.empty()) err << PrintableText(report) << "\n";
   return status;
 }

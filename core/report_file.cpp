@@ -5,9 +5,11 @@
 #include "core/log.h"
 #include "export/report.h"
 #include "model/contest_files.h"
+#include "model/log_file.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "scoring/prefix_table.h"
+#include "scoring/rule_set_file.h"
 #include "scoring/tally.h"
 
 int WriteContestReport(const std::string& contest, std::ostream& out, std::ostream& err) {
@@ -20,16 +22,23 @@ int WriteContestReport(const std::string& contest, std::ostream& out, std::ostre
   }
   // The contest as values of its own: nothing of a run is touched but the
   // prefix table, which the zero-point reasons look calls up in.
+  const RuleSetChoice choice = ChooseRuleSet(files, "");
+  if (!choice.rules) {
+    err << choice.refusal << "\n";
+    return 2;
+  }
   ContestParams params;
   ContestLog log;
-  Tally tally(DefaultRules());
+  Tally tally(*choice.rules);
   std::string report;
   const int status = RunToEnd(
       [&] {
         params = ReadParamsFile(files.par);
         if (FileExists(PrefixFileName)) ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
         PrepareLog(log, tally.rules());
-        LoadLog(log, tally, files.log);
+        // An edit cut short by a crash is completed (or dropped) by the next
+        // start; the page shows the log as that start will, writing nothing.
+        LoadLogBytes(log, tally, LogBytesAsTheNextStartReadsThem(files.log, files.journal));
         const ReportFigures figures = ContestFigures(log, tally, params);
         WriteFileAtomic(files.report, ReportHtml(figures, log, params, contest));
       },

@@ -2,15 +2,21 @@
 
 #include "console/screen.h"
 #include "console/windows.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "export/printed_log.h"
+#include "model/assisted.h"
 #include "model/notebook_file.h"
+#include "model/side_files.h"
 #include "model/state.h"
+#include "scoring/band_map.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/tally.h"
+#include "ui/band_map_keys.h"
+#include "ui/band_map_view.h"
 #include "ui/line_editor.h"
 #include "ui/score_view.h"
 #include "ui/screen_saver.h"
@@ -30,4 +36,10 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetMessageKeys();
+  ResetSideFiles();
+  ResetBandMap();
+  ResetBandMapView();
+  ResetBandMapKeys();
+  ResetAssisted();
 }

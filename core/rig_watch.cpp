@@ -4,11 +4,14 @@
 #include "console/screen.h"
 #include "core/band_keys.h"
 #include "core/feeds.h"
+#include "core/message_keys.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "radio/rig.h"
+#include "ui/band_map_keys.h"
 #include "ui/clock_face.h"
+#include "ui/message_line.h"
 
 RigWatchState RigWatch;
 
@@ -57,7 +60,10 @@ void RigTick() {
 void ProgramTick() {
   ClockTick();
   RigTick();
+  BandMapTick();
   FeedTick();
+  KeyerTick();
+  SideFileTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "console/windows.h"
 #include "core/log.h"
+#include "core/message_keys.h"
 #include "core/rig_watch.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
@@ -18,6 +19,8 @@
 #include "model/state.h"
 #include "scoring/call_history.h"
 #include "scoring/master_scp.h"
+#include "scoring/prefix_table.h"
+#include "scoring/rule_set_file.h"
 #include "scoring/tally.h"
 #include "ui/score_view.h"
 #include "scoring/station_db.h"
@@ -78,6 +81,7 @@ void LoadReferenceData() {
   AllocateStationDb();
   StationDb.count = 0;
   if (FileExists(StationDbFileName)) LoadStationDb();
+  ActOnSignals();
 
   ClearWindow();
   ContestTally.Reset();
@@ -92,9 +96,12 @@ void LoadReferenceData() {
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {
     LoadMasterScp(Options.scpFile, Options.scpSystemFile);
+    ActOnSignals();
     IndexMasterScp();
+    ActOnSignals();
   }
   LoadCallHistory(Options.callHistoryFile);
+  ActOnSignals();
   LoadPrefixTableScreen();
 }
 
@@ -104,8 +111,26 @@ void ChooseContest() {
     AskContestName();
   else
     Entry.files = ContestFilesFor(Options.contestArg);
+  // Before anything of the contest is written: a --rules that contradicts it
+  // ends the run here.
+  const RuleSetChoice choice = ChooseRuleSet(Entry.files, Options.rules);
+  if (!choice.rules) throw ProgramExit{2, choice.refusal};
+  const ContestRules& rules = *choice.rules;
+  if (rules.needsContinents && PrefixTable.continentOf.empty())
+    throw ProgramExit{2, std::string("pdlog: ") + PrefixFileName +
+                             " gives no continents, which the " + std::string(rules.id) +
+                             " rules score by: make it anew with pdlog --make-prefix-table "
+                             "/usr/share/hamradio-files/cty.csv > " + PrefixFileName};
+  ContestTally.Reset(rules);
+  // The log's format and room are the rule set's.
+  PrepareLog(Log, rules);
   OpenContestFiles();
-  if (!FileExists(Entry.files.par)) ParameterScreen();
+  if (!FileExists(Entry.files.par)) {
+    ParameterScreen();
+    // Kept once the contest exists; a contest of the default rules needs
+    // none, as the contests made before rule sets could be chosen.
+    if (&rules != &DefaultRules()) StoreRuleSet(Entry.files, rules.id);
+  }
 }
 
 // The log frame, then the parameters and the log read into it.
@@ -123,6 +148,7 @@ void OpenContest() {
     ReadParams();
     if (FileExists(Entry.files.log)) {
       LoadLog();
+      ActOnSignals();
       ShowLogTail();
     }
   }
@@ -156,7 +182,7 @@ void DrawMainFrame() {
   GotoXY(5, 5);
   WriteText("C A L L   :   " + Params.StationCall);
   GotoXY(30, 4);
-  WriteText("CLASS   : " + std::string(ActiveRules().categoryText));
+  WriteText(std::string(ActiveRules().classLine));
   GotoXY(30, 5);
   WriteText("DBASE   : ON");
   GotoXY(46, 5);
@@ -184,6 +210,7 @@ void StartUp() {
   RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
+  LoadMessages();
   SetClockDialog();
   InstallTickHandler(ProgramTick);
 }

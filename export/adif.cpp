@@ -5,6 +5,7 @@
 #include "console/text.h"
 #include "export/adif3.h"
 #include "model/qso_date.h"
+#include "export/field_texts.h"
 #include "export/output.h"
 #include "model/clock.h"
 #include "model/state.h"
@@ -21,6 +22,13 @@ std::string AdifField(std::string_view tag, std::string_view value) {
   out += '>';
   out += value;
   out += ' ';
+  return out;
+}
+
+std::string AdifHeaderText(std::string_view text) {
+  std::string out = BlankControls(text);
+  for (char& c : out)
+    if (c == '<') c = ' ';
   return out;
 }
 
@@ -64,9 +72,9 @@ std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view s
   out += "Export from pdlog ver ";
   out += VersionText;
   out += " *** ";
-  out += stationCall;
+  out += AdifHeaderText(stationCall);
   out += " *** ";
-  out += today;
+  out += AdifHeaderText(today);
   out += " <eoh>";
   out += LineEnd;
   for (const QsoRecord& q : qsos) {

@@ -15,6 +15,9 @@
 std::string AdifField(std::string_view tag, std::string_view value);
 
 // The field builders, each from one record field to its whole field text.
+// Free text for the header (before <eoh>): a "<" there would start a tag, so
+// it, and every control byte, becomes a blank.
+std::string AdifHeaderText(std::string_view text);
 std::string AdifCallField(std::string_view call);
 std::string AdifDateField(std::string_view ddmmyy);
 std::string AdifTimeField(std::string_view utc);

@@ -5,8 +5,10 @@
 #include "console/text.h"
 #include "export/cabrillo3.h"
 #include "export/cabrillo_fields.h"
+#include "export/field_texts.h"
 #include "export/output.h"
 #include "export/print_values.h"
+#include "model/assisted.h"
 #include "scoring/tally.h"
 
 namespace {
@@ -18,9 +20,14 @@ void Line(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string CabrilloLogBytes(const std::vector<QsoRecord>& qsos, const ContestParams& params,
-                             const PrintDialogValues& print, const ScoreFigures& totals,
-                             const ContestRules& rules) {
+std::string CabrilloLogBytes(const std::vector<QsoRecord>& loggedQsos,
+                             const ContestParams& stationParams, const PrintDialogValues& printValues,
+                             const ScoreFigures& totals, const ContestRules& rules) {
+  // A CR in a value would make a header line of its own (a second
+  // CLAIMED-SCORE:), an ESC reach the robot: every value has them blanked.
+  const std::vector<QsoRecord> qsos = BlankControls(loggedQsos);
+  const ContestParams params = BlankControls(stationParams);
+  const PrintDialogValues print = BlankControls(printValues);
   std::string out;
   out.reserve(600 + qsos.size() * 72);
   Line(out, "START-OF-LOG: 2.0");
@@ -74,6 +81,7 @@ void WriteCabrilloLog() {
     header.address = Params.HomeAddress;
     header.print = PrintValuesForExport();
     header.claimedScore = static_cast<uint64_t>(std::max(0, ContestTally.Totals().score));
+    header.assisted = SpotsWereShown();
     WriteExportFile(Entry.files.cabrillo, Cabrillo3LogBytes(LoggedQsos(), header));
     return;
   }

@@ -101,6 +101,8 @@ void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestPar
   l.Line(label + "PORTABLE ADRESS  :  " + params.PortableAddress);
   l.Line(label + "CATEGORY         :  " +
          (rules.modePerQso ? "SOMB " + ModeCategory(qsos) : std::string(rules.categoryText)));
+  // A contest of the default rules shows none, as before rule sets were chosen.
+  if (&rules != &DefaultRules()) l.Line(label + "RULES            :  REP " + std::string(rules.id));
   l.Line(label + "RIG DESCRIPTION");
   l.Line(label + std::string(16, '='));
   l.Line(label + "TX/RX    : " + print.RigDescription);
@@ -139,12 +141,22 @@ void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const Tally& tally,
       ++count;
     }
     l.Line();
-    l.Line(" TOTAL(" + band + " m):  " + std::to_string(count));
+    const ContestRules& rules = tally.rules();
+    std::string total = " TOTAL(" + band + " m):  " + std::to_string(count);
+    if (rules.countryWeight != 1 || rules.districtWeight != 1) {
+      const ScoreFigures f = tally.Totals();
+      total += "  = " + std::to_string(f.countries[b]) + " DXCC x " + std::to_string(rules.countryWeight) +
+               " + " + std::to_string(f.districts[b]) + " DISTR. x " +
+               std::to_string(rules.districtWeight) + " = " + std::to_string(f.mults[b]) + " POINTS";
+    }
+    l.Line(total);
   }
   l.Line(std::string(69, '='));
   l.Line("       NR OF QSO        :  " + std::to_string(qsos.size()));
   l.Line("       NR OF POINTS     :  " + std::to_string(totals.totalPoints));
-  l.Line("       NR OF MULTIPL.   :  " + std::to_string(totals.totalMults));
+  l.Line(std::string(tally.rules().districtWeight != 1 ? "       MULTIPL. POINTS  :  "
+                                                        : "       NR OF MULTIPL.   :  ") +
+         std::to_string(totals.totalMults));
   l.Line("       CLAIMED SCORE    :  " + std::to_string(totals.score));
   l.FormFeed();
 }
@@ -217,9 +229,13 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, std::string_view mod
 
 }  // namespace
 
-void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,
-                     const ContestParams& params, const PrintDialogValues& print,
+void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& loggedQsos,
+                     const ContestParams& stationParams, const PrintDialogValues& printValues,
                      const Tally& tally, const ScoreFigures& totals, const UtcTime& today) {
+  // A control byte in a value would reach the printer as a control.
+  const std::vector<QsoRecord> qsos = BlankControls(loggedQsos);
+  const ContestParams params = BlankControls(stationParams);
+  const PrintDialogValues print = BlankControls(printValues);
   // The dialog gives 30..70; a log never asked for must still not divide by 0.
   const unsigned linesPerPage = std::max<unsigned>(print.LinesPerPage, 1);
   const unsigned pages = PageCount(qsos.size(), linesPerPage);

@@ -308,6 +308,38 @@ std::string Css() {
   return css;
 }
 
+// The districts and counties a row each, by area, the bands across: a rule
+// set of many codes.
+void DistrictRows(std::string& out, const ReportFigures& f) {
+  const auto& districts = f.rules->districts;
+  out += "<section id=\"districts\"><h2>CT districts and counties worked</h2>"
+         "<table class=\"grid rows\"><thead><tr><th>CODE</th><th>NAME</th>";
+  for (uint8_t b = 2; b <= 6; ++b) out += "<th>" + BandName(b) + "</th>";
+  out += "</tr></thead><tbody>";
+  for (size_t i = 0; i < districts.size(); ++i) {
+    const DistrictRule& d = districts[i];
+    if (i == 0 || districts[i - 1].area != d.area) {
+      int count = 0;
+      for (const DistrictRule& e : districts) count += e.area == d.area;
+      out += "<tr class=\"area\"><th colspan=\"7\">" + Escape(AreaName(d.area)) + " (" +
+             std::to_string(count) + ")</th></tr>";
+    }
+    const std::string code(d.code);
+    out += "<tr data-district=\"" + code + "\"><th>" + code + "</th><td>" + Escape(d.name) + "</td>";
+    for (uint8_t b = 2; b <= 6; ++b) {
+      const bool w = f.districtWorked[b][i + 1];
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-band=\"" + BandName(b) +
+             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
+    }
+    out += "</tr>";
+  }
+  out += "<tr class=\"count\"><th colspan=\"2\">WKD/REM</th>";
+  for (uint8_t b = 2; b <= 6; ++b)
+    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
+           std::to_string(districts.size() - f.districtCount[b]) + "</td>";
+  out += "</tr></tbody></table></section>\n";
+}
+
 }  // namespace
 
 std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const ContestParams& params,
@@ -433,6 +465,9 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   out += "</section>\n";
 
   // Districts by band, as CHKD shows them.
+  if (f.rules->codesByArea) {
+    DistrictRows(out, f);
+  } else {
   out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
          "<th>BAND</th>";
   const auto& districts = f.rules->districts;
@@ -452,6 +487,7 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
            std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
   }
   out += "</tbody></table></section>\n";
+  }
 
   // Countries by band.
   out += "<section id=\"countries\"><h2>Countries worked per band</h2>";
@@ -496,6 +532,16 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
     out += "</tbody></table>";
   }
   out += "</section>\n";
+
+  if (!f.outsidePeriod.empty()) {
+    out += "<section id=\"outside\"><h2>QSOs outside the contest period (" +
+           std::to_string(f.outsidePeriod.size()) +
+           ")</h2><p>Logged before or after the contest of their year by the " +
+           std::string(f.rules->id) + " rules; counted in the statistics as logged.</p>";
+    QsoTable(out, "outside-list", nullptr);
+    for (uint16_t k : f.outsidePeriod) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
+    out += "</tbody></table></section>\n";
+  }
 
   if (!f.undated.empty()) {
     out += "<section id=\"undated\"><h2>QSOs without a date or time (" +

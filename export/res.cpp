@@ -6,7 +6,9 @@
 #include "export/output.h"
 #include "model/state.h"
 
-std::string ResFileBytes(const std::vector<QsoRecord>& qsos, std::string_view mode) {
+std::string ResFileBytes(const std::vector<QsoRecord>& loggedQsos, std::string_view mode) {
+  // Control bytes of a damaged record are blanked: a line per QSO, no controls.
+  const std::vector<QsoRecord> qsos = BlankControls(loggedQsos);
   std::string out;
   out.reserve(qsos.size() * 48);
   size_t k = 0;

@@ -7,6 +7,7 @@
 #include "console/program_end.h"
 #include "console/system_clock.h"
 #include "model/params.h"
+#include "model/side_files.h"
 #include "model/state.h"
 
 namespace {
@@ -120,7 +121,7 @@ void SaveClockCorrection() {
 
 int CountClockTick() {
   ++Clock.DisplayTicks;
-  if (Clock.ClockCounting && AddOperatingTick()) SaveParFile();
+  if (Clock.ClockCounting && AddOperatingTick()) WriteSideFile(Entry.files.par, SaveParFile);
   if (Clock.DisplayTicks >= ClockFaceTicks) Clock.DisplayTicks = 0;
   return Clock.DisplayTicks;
 }

@@ -42,6 +42,13 @@ constexpr uint8_t DupeOnBand = Pc::LightRed;
 constexpr uint8_t MessageBackground = Pc::Magenta;
 constexpr uint8_t MessageText = Pc::White;
 constexpr uint8_t MemoryBackground = Pc::Brown;
+// The message keys: what is sent, and a transmitter that would not release.
+constexpr uint8_t KeyerSending = Pc::Attr(Pc::Yellow, Pc::Blue);
+constexpr uint8_t KeyerAlarm = Pc::Attr(Pc::White, Pc::Red) + Pc::Blink;
+constexpr uint8_t KeyStripTitle = Pc::LightCyan, KeyStripFrame = Pc::Yellow;
+constexpr uint8_t KeyStripBackground = Pc::Blue;
+constexpr uint8_t KeyStripProblem = Pc::LightRed;
+constexpr uint8_t RecordLevel = Pc::LightGreen;
 // Dialogs: title and frame attributes.
 constexpr uint8_t JumpTitle = Pc::LightCyan, JumpFrame = Pc::LightRed;
 constexpr uint8_t ClockTitle = Pc::LightGreen, ClockFrame = Pc::LightCyan;
@@ -86,6 +93,15 @@ constexpr uint8_t RateText = Pc::White;
 constexpr uint8_t RateScale = Pc::LightGrey;
 constexpr uint8_t RateBar = Pc::Yellow;
 constexpr uint8_t RateNowBar = Pc::LightGreen;  // the current hour
+// The band map: worked stations dimmed, needed multipliers standing out, a
+// faded spot in the darker form of its colour; the chosen row on cyan.
+constexpr uint8_t BandMapTitle = Pc::LightCyan, BandMapFrame = Pc::LightGreen;
+constexpr uint8_t BandMapBackground = Pc::Blue;
+constexpr uint8_t BandMapChosenBackground = Pc::Cyan;
+constexpr uint8_t BandMapPlain = Pc::White, BandMapPlainFaded = Pc::LightGrey;
+constexpr uint8_t BandMapWorked = Pc::DarkGrey, BandMapWorkedFaded = Pc::DarkGrey;
+constexpr uint8_t BandMapNeeded = Pc::Yellow, BandMapNeededFaded = Pc::Brown;
+constexpr uint8_t BandMapCluster = Pc::LightCyan;
 }  // namespace Colour
 
 // The report page (CSS colours): the bands by BandIndex (0: no band), the

@@ -10,7 +10,20 @@ ContestFiles ContestFilesFor(std::string_view name) {
   const std::string n(name);
   return ContestFiles{n,          n + ".PAR", n + ".LOG", n + ".LOG.BAD", n + ".JNL",
                       n + ".CLK", n + ".LCK", n + ".NOT", n + ".RUL",     n + ".ADI",
-                      n + ".CBR", n + ".FIL", n + ".RES", n + ".html", n + ".PRD"};
+                      n + ".CBR", n + ".FIL", n + ".RES", n + ".html", n + ".MSG",
+                      n + ".AST", n + ".PRD"};
+}
+
+std::optional<std::string> StoredRuleSet(const ContestFiles& files) {
+  if (!FileExists(files.rules)) return std::nullopt;
+  const std::vector<std::string> lines = ReadTextLines(files.rules);
+  std::string id = lines.empty() ? std::string() : lines.front();
+  while (!id.empty() && (id.back() == ' ' || id.back() == '\r')) id.pop_back();
+  return id;
+}
+
+void StoreRuleSet(const ContestFiles& files, std::string_view id) {
+  WriteFileAtomic(files.rules, std::string(id) + "\r\n");
 }
 
 void LockContest(const std::string& name) {

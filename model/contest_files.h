@@ -1,6 +1,7 @@
 // One copy per contest, and what a killed run left behind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,17 @@ struct ContestFiles {
   std::string printed;     // NAME.FIL: the printed log
   std::string res;         // NAME.RES
   std::string report;      // NAME.html: the --report page
+  std::string messages;    // NAME.MSG: the message keys
+  std::string assisted;    // NAME.AST: cluster spots were shown
   std::string printValues; // NAME.PRD: the print dialog's values, kept for the next export
 };
 ContestFiles ContestFilesFor(std::string_view name);
+
+// The rule set a contest keeps in its .RUL (its first line); none for a
+// contest without one, which is scored by the default rules.
+std::optional<std::string> StoredRuleSet(const ContestFiles& files);
+// Keep the rule set id in the contest's .RUL, safely.
+void StoreRuleSet(const ContestFiles& files, std::string_view id);
 
 // Exit status of a second copy on a contest that is open (EX_TEMPFAIL).
 constexpr int ContestInUseStatus = 75;

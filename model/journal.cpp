@@ -72,15 +72,22 @@ void StoreThroughJournal(const JournalFormat& format, const std::string& file,
   RemoveFile(journal);
 }
 
+std::vector<std::pair<uint32_t, std::string>> JournalRecordsIn(const JournalFormat& format,
+                                                               const std::string& journalBytes,
+                                                               uint64_t fileSize) {
+  std::vector<std::pair<uint32_t, std::string>> inPlace;
+  std::vector<JournalEntry> entries;
+  if (!DecodeJournal(format, journalBytes, entries)) return inPlace;
+  const uint64_t whole = fileSize / format.recordSize;
+  for (const auto& [k, bytes] : entries)
+    if (k >= 1 && k <= whole) inPlace.push_back({static_cast<uint32_t>(k - 1), bytes});
+  return inPlace;
+}
+
 void ApplyJournal(const JournalFormat& format, const std::string& file, const std::string& journal) {
   if (!FileExists(journal)) return;
-  std::vector<JournalEntry> entries;
-  const std::optional<uint64_t> size = FileSize(file);
-  if (DecodeJournal(format, ReadWholeFile(journal), entries) && size) {
-    std::vector<std::pair<uint32_t, std::string>> inPlace;
-    const uint64_t whole = *size / format.recordSize;
-    for (const auto& [k, bytes] : entries)
-      if (k >= 1 && k <= whole) inPlace.push_back({static_cast<uint32_t>(k - 1), bytes});
+  if (const std::optional<uint64_t> size = FileSize(file)) {
+    const auto inPlace = JournalRecordsIn(format, ReadWholeFile(journal), *size);
     if (!inPlace.empty()) WriteRecordsAt(file, format.recordSize, inPlace);
   }
   RemoveFile(journal);

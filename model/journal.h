@@ -24,6 +24,13 @@ std::string EncodeJournal(const JournalFormat& format, const std::vector<Journal
 bool DecodeJournal(const JournalFormat& format, const std::string& bytes,
                    std::vector<JournalEntry>& entries);
 
+// The records of a complete journal that belong to a file of fileSize bytes
+// (whole records it holds, never record 0), as record indexes and bytes;
+// none for a journal that is not whole.
+std::vector<std::pair<uint32_t, std::string>> JournalRecordsIn(const JournalFormat& format,
+                                                               const std::string& journalBytes,
+                                                               uint64_t fileSize);
+
 // Store the entries in file through journal (throws RuntimeFailure; a
 // journal that could not be stored whole is removed, so that a change
 // reported as not stored is never applied later).

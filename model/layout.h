@@ -22,12 +22,17 @@ constexpr Rect RigFrequency{50, 4, 60, 4};
 // The live score's quiet failure mark, right of the title box (which ends
 // at column 55), two rows of five.
 constexpr Rect ScorePostStatus{56, 2, 60, 3};
+// The message keys' state (what is sent, auto-CQ, recording) in the free end
+// of the lower area's last row.
+constexpr Rect KeyerStatus{40, 25, 61, 25};
 // Pop-up dialogs, frame included.
 constexpr Rect JumpDialog{23, 22, 41, 24};
 constexpr Rect ClockDialog{45, 10, 72, 13};
 constexpr Rect QsoTimeDialog{35, 10, 62, 13};
 constexpr Rect QuitDialog{18, 22, 45, 24};
 constexpr Rect DistrictTableDialog{55, 3, 77, 24};
+// The codes of rules by area, whose names are longer: a page an area.
+constexpr Rect DistrictTableAreaDialog{38, 3, 77, 24};
 constexpr Rect DistrictsWorkedDialog{1, 19, 75, 25};
 constexpr Rect HelpDialog{1, 1, 80, 25};
 constexpr Rect FindDialog{22, 22, 50, 24};
@@ -36,7 +41,18 @@ constexpr Rect NotebookDialog{40, 2, 78, 8};
 constexpr Rect PrintDialog{15, 7, 65, 24};
 // The RATE pop-up lies on the log frame: its inside is the log window.
 constexpr Rect RateView{1, 6, 61, 18};
+// The message keys' labels (Alt-K) over the log, and the recording level.
+constexpr Rect KeyStripDialog{4, 4, 60, 23};
+constexpr Rect RecordDialog{10, 10, 56, 14};
+// The band map pop-up lies on the log frame too.
+constexpr Rect BandMapDialog{1, 6, 61, 18};
 }  // namespace Region
+
+// The band map's inside (59 x 11): a row a station from the top, the
+// cluster's line at the bottom; the text of a row starts in column 2.
+namespace BandMapAt {
+constexpr int Rows = 10, ClusterRow = 11, TextCol = 2, TextWidth = 58;
+}  // namespace BandMapAt
 
 // The RATE pop-up's chart, in columns and rows of its inside (59 x 11): the
 // rates on top, 8 rows of bars (two heights per row) with the scale at the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/files.h"
+#include "console/program_end.h"
 #include "model/journal.h"
 #include "model/qso_file.h"
 #include "model/state.h"
@@ -54,18 +55,23 @@ void ReadLogRecords(ContestLog& log, const std::string& bytes) {
     n = std::min<size_t>(whole, log.LogCapacity);
     log.ignoredBytes = static_cast<uint32_t>(bytes.size() % QsoRecordSize);
     log.recordsLeftOut = static_cast<uint32_t>(whole - n);
-    for (size_t k = 1; k <= n; ++k) {
-      QsoRecord& qso = *log.slots.at(k);
-      qso = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
-      // Points are one digit; a damaged byte would add itself to the score.
-      if (qso.P > 9) qso.P = 9;
-    }
+    for (size_t k = 1; k <= n; ++k)
+      *log.slots.at(k) = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
   }
   // Keep the original beside the log before anything rewrites it: a rewrite
   // from memory would lose the bytes and records that were not loaded.
   log.damagedFileKept = log.ignoredBytes == 0 && log.recordsLeftOut == 0;
   log.NewQsoNr = static_cast<uint16_t>(n + 1);
 }
+
+namespace {
+
+// The visited QSO's copy follows what is stored of it.
+void NoteStored(uint16_t k) {
+  if (k != 0 && k == Log.visitNr) Log.visitCopy = Slot(k);
+}
+
+}  // namespace
 
 void WriteLogRecord(uint16_t k) {
   PreserveDamagedLog();
@@ -75,15 +81,24 @@ void WriteLogRecord(uint16_t k) {
       StoreQsoChanges(Entry.files.log, JournalFileName(), {{k, Slot(k)}});
     else
       StoreNewQso(Entry.files.log, Slot(k), k);
+    NoteStored(k);
     return;
   }
   QsoBytes record = SerializeQso(Slot(k));
   WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
+  NoteStored(k);
 }
 
 void TrackVisit() {
   const uint16_t k = Log.CurrentQsoNr;
   if (k == Log.visitNr) return;
+  // A QSO left with a change that no finish stored (points, time and date, a
+  // call left with a move key) is stored now, as the quit would store it: a
+  // kill or a power cut would otherwise lose what the screen shows.
+  const uint16_t left = Log.visitNr;
+  if (left != 0 && left < Log.NewQsoNr && SlotExists(left) &&
+      SerializeQso(Slot(left)) != SerializeQso(Log.visitCopy))
+    WriteLogRecords({left});
   Log.visitNr = k < Log.NewQsoNr && SlotExists(k) ? k : 0;
   if (Log.visitNr != 0) Log.visitCopy = Slot(k);
 }
@@ -149,20 +164,49 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     std::vector<std::pair<uint16_t, QsoRecord>> changes;
     for (uint16_t k : ks) changes.push_back({k, Slot(k)});
     StoreQsoChanges(Entry.files.log, JournalFileName(), changes);
+    for (uint16_t k : ks) NoteStored(k);
     return;
   }
   std::vector<JournalEntry> entries;
   for (uint16_t k : ks) entries.push_back({k, AsString(SerializeQso(Slot(k)))});
   StoreThroughJournal(LogJournal, Entry.files.log, JournalFileName(), entries);
+  for (uint16_t k : ks) NoteStored(k);
 }
+
+namespace {
+
+// The journal's format, by its first bytes.
+const JournalFormat& JournalFormatOf(const std::string& journalBytes) {
+  const JournalFormat& of80 = QsoFileJournalFormat();
+  return journalBytes.compare(0, of80.magic.size(), of80.magic) == 0 ? of80 : LogJournal;
+}
+
+}  // namespace
 
 void ApplyLogJournal() {
   // Taken by its first bytes: the journal is applied before the contest's
-  // parameters, and so its format, are read.
+  // rule set, and so its format, is read.
   const std::string journal = JournalFileName();
-  const bool records80 = FileExists(journal) && ReadWholeFile(journal).compare(0, 8, "PDLOGJ10") == 0;
-  if (records80)
-    ApplyQsoFileJournal(Entry.files.log, JournalFileName());
-  else
-    ApplyJournal(LogJournal, Entry.files.log, JournalFileName());
+  // A FIFO there would block the next edit's journal: the start ends instead.
+  if (IsSpecialFile(journal))
+    throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
+  if (!FileExists(journal)) return;
+  if (const std::optional<uint64_t> size = FileSize(Entry.files.log)) {
+    const std::string bytes = ReadWholeFile(journal);
+    const JournalFormat& format = JournalFormatOf(bytes);
+    const auto inPlace = JournalRecordsIn(format, bytes, *size);
+    if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, format.recordSize, inPlace);
+  }
+  RemoveFile(journal);
+}
+
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal) {
+  std::string log = ReadWholeFile(logFile);
+  if (!FileExists(journal)) return log;
+  const std::string bytes = ReadWholeFile(journal);
+  const JournalFormat& format = JournalFormatOf(bytes);
+  for (const auto& [index, record] : JournalRecordsIn(format, bytes, log.size()))
+    log.replace(static_cast<size_t>(index) * format.recordSize, format.recordSize, record);
+  return log;
 }

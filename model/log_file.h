@@ -25,8 +25,7 @@ void WriteLogRecord(uint16_t k);
 size_t LogRecordSize();
 // Fill log's slots 1.. from the .LOG's bytes in its format (at most
 // LogCapacity) and set NewQsoNr, ignoredBytes, recordsLeftOut and
-// damagedFileKept; the QSOs are as stored (no scoring). Points above 9 are
-// cut to 9 in a 61-byte log.
+// damagedFileKept; the QSOs are as stored (no scoring, points unchecked).
 void ReadLogRecords(ContestLog& log, const std::string& bytes);
 
 // The redo journal NAME.JNL: the records that one edit changes
@@ -40,6 +39,10 @@ void WriteLogRecords(const std::vector<uint16_t>& ks);
 // (only to records it holds), drop an incomplete one; the journal is removed.
 // The journal's format is its own: it needs no Log.format.
 void ApplyLogJournal();
+// The .LOG's bytes with a complete journal applied in memory, as the next
+// start will read them; nothing is written.
+std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
+                                            const std::string& journal);
 
 using JournalRecord = std::pair<uint16_t, QsoBytes>;  // slot number and its bytes
 std::string JournalBytes(const std::vector<JournalRecord>& records);
@@ -51,8 +54,10 @@ std::string LogFileBytes();
 // Rewrite the contest's .LOG (or a copy at path) from memory, safely.
 void RewriteLogFile(const std::string& path);
 // A visit to a logged QSO starts when the entry line comes to it: its record
-// is kept as it was, so that an end by a signal can drop a correction that
-// was never finished. Called whenever the entry line may have moved.
+// is kept as last stored, so that an end by a signal can drop a correction
+// that was never finished. When the entry line leaves a QSO whose record
+// differs from that copy, the record is stored then, through the journal.
+// Called whenever the entry line may have moved.
 void TrackVisit();
 // Put the visited QSO back as it was when the visit started.
 void DropUnfinishedCorrection();

@@ -75,6 +75,8 @@ std::string CallFieldText(std::string_view call) {
 }
 
 void WriteNotebookFile() {
-  Notebook.storedBytes = NotebookFileBytes();
-  WriteFileAtomic(NotebookFileName(), Notebook.storedBytes);
+  // Taken as saved only once written: a failed write leaves them for the quit.
+  std::string bytes = NotebookFileBytes();
+  WriteFileAtomic(NotebookFileName(), bytes);
+  Notebook.storedBytes = std::move(bytes);
 }

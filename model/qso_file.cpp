@@ -124,6 +124,8 @@ void StoreQsoChanges(const std::string& path, const std::string& journal,
   StoreThroughJournal(QsoJournal, path, journal, entries);
 }
 
+const JournalFormat& QsoFileJournalFormat() { return QsoJournal; }
+
 void ApplyQsoFileJournal(const std::string& path, const std::string& journal) {
   ApplyJournal(QsoJournal, path, journal);
 }

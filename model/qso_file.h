@@ -54,5 +54,9 @@ void StoreQsoChanges(const std::string& path, const std::string& journal,
 // incomplete one; the journal is removed.
 void ApplyQsoFileJournal(const std::string& path, const std::string& journal);
 
+// The journal's format: its first bytes tell it from a 2007 journal.
+struct JournalFormat;
+const JournalFormat& QsoFileJournalFormat();
+
 // The whole file's bytes for QSOs 1..n.
 std::string QsoFileBytes(const std::vector<QsoRecord>& qsos);

@@ -34,7 +34,7 @@ struct ContestLog {
   uint32_t ignoredBytes = 0;
   uint32_t recordsLeftOut = 0;
   // The logged QSO the entry line is on (0: the new-QSO line) and its record
-  // as it was when the entry line came to it.
+  // as last stored (a copy taken when the entry line came to it).
   uint16_t visitNr = 0;
   QsoRecord visitCopy{};
   // A new number each time the slots are made anew, so that what is kept
@@ -101,13 +101,19 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // --cluster HOST:PORT: the DX cluster node (empty host: none).
+  std::string clusterHost;
+  std::string clusterPort;
   // The feeds to other programs, each off when empty: --udp HOST:PORT[,...],
   // --score-url URL (its user and password never here), --call-history FILE.
   std::string udpTargets;
   std::string scoreUrl;
   std::string scoreAuthFile;  // --score-auth FILE; without it the environment
   std::string callHistoryFile;
+  std::string rules;  // --rules: the rule set of a new contest; empty when not given
   int scoreIntervalMs = 0;    // tests only: the score posts' interval (0: a few minutes)
+  std::string audioDevice = "default";  // --audio: the ALSA device of the voice keyer
+  std::string cwKeyer;                  // --cw: hamlib or cwdaemon[:[HOST:]PORT], empty for none
 };
 extern RunOptions Options;
 

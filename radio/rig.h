@@ -44,8 +44,13 @@ uint32_t KhzOfHz(int64_t hz);
 
 // Start the worker for setting (a model of 0 starts nothing).
 void StartRig(const RigSetting& setting);
-// Stop the worker and close the radio; the state is fresh afterwards.
+// Stop the worker and close the radio; the state is fresh afterwards. A
+// worker that does not end at once (hamlib waiting on a hung radio) is left
+// to end by itself or with the process; it touches only its own state.
 void StopRig();
+// True once a worker was left running by StopRig: the process should then end
+// without running the static destructors under it.
+bool RigWorkerLeftRunning();
 RigReading LastRigReading();
 // Ask the worker to tune the radio to hz; false when no radio is answering.
 bool RequestRigFrequency(int64_t hz);
@@ -61,6 +66,25 @@ struct FinishedFrequency {
 // radioBand: the contest band holding the radio's frequency (0: none).
 FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radioBand, uint8_t lineBand,
                                          uint32_t lineBandEdgeKhz);
+
+// Keying through the same worker, which serves these before any read.
+// Each returns false when there is no --rig. PTT on or off as asked last.
+bool RequestRigPtt(bool on);
+// From a crash handler: ask for the release without a lock and wait a short
+// while for the worker to make it. Async-signal-safe.
+void ReleaseRigPttFromSignal();
+// The radio was last told PTT on and has not taken a release since.
+bool RigPttKeyed();
+// The last release was refused or unanswered; it is tried again.
+bool RigPttReleaseFailed();
+// The radio refused the last PTT on (it has no PTT by command): VOX only.
+bool RigPttRefused();
+// The radio answers and is in CW (or CW reverse).
+bool RigModeIsCw();
+// CW through the radio's own keyer (rig_send_morse), stopping it, its speed.
+bool RequestRigMorse(const std::string& text);
+bool RequestRigStopMorse();
+bool RequestRigKeySpeed(int wpm);
 
 // The contest band (BandIndex 1..6, 160 to 10 m) holding hz, or 0 outside
 // them. Edges as the widest of the IARU regions.

@@ -1,5 +1,6 @@
 #include "scoring/contest_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/params.h"
@@ -28,9 +29,10 @@ uint8_t BandOfHz(int64_t hz) {
 
 // The rule sets, each defined in its own file.
 const ContestRules& Rules2007();
+const ContestRules& Rules2010();
 
 std::span<const ContestRules* const> RuleSets() {
-  static const ContestRules* const sets[] = {&Rules2007()};
+  static const ContestRules* const sets[] = {&Rules2007(), &Rules2010()};
   return sets;
 }
 
@@ -52,6 +54,12 @@ bool IsDistrictCode(const ContestRules& rules, std::string_view nrr) {
   return DistrictIndex(rules, nrr) != 0;
 }
 
+size_t MaxCodeLength(const ContestRules& rules) {
+  size_t longest = 0;
+  for (const DistrictRule& d : rules.districts) longest = std::max(longest, d.code.size());
+  return longest;
+}
+
 bool IsSerialNumber(std::string_view nrr) { return !nrr.empty() && nrr[0] >= '0' && nrr[0] <= '9'; }
 
 std::string DistrictKey(std::string_view code) {
@@ -65,6 +73,28 @@ int DistrictOfKey(const ContestRules& rules, std::string_view key) {
   while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
   if (key.size() < 2 || key.back() != '_') return 0;
   return DistrictIndex(rules, key.substr(0, key.size() - 1));
+}
+
+std::optional<DistrictArea> AreaOfEntity(std::string_view dxcc) {
+  while (!dxcc.empty() && dxcc.back() == ' ') dxcc.remove_suffix(1);
+  if (dxcc == "CT") return DistrictArea::Mainland;
+  if (dxcc == "CT3") return DistrictArea::Madeira;
+  if (dxcc == "CU") return DistrictArea::Azores;
+  return std::nullopt;
+}
+
+std::string_view AreaName(DistrictArea area) {
+  switch (area) {
+    case DistrictArea::Mainland: return "MAINLAND";
+    case DistrictArea::Madeira: return "MADEIRA";
+    case DistrictArea::Azores: return "AZORES";
+  }
+  return "";
+}
+
+const DistrictRule* FindDistrict(const ContestRules& rules, std::string_view code) {
+  const int d = DistrictIndex(rules, code);
+  return d == 0 ? nullptr : &rules.districts[d - 1];
 }
 
 bool IsPortugueseQso(const ContestRules& rules, uint8_t points) {

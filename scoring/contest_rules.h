@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,9 +52,18 @@ struct Country {
 using PointsRule = uint8_t (*)(const Country& worked, std::string_view ownPrefix,
                                const Country& own);
 
+// The contest period of a year, in minutes since 1970-01-01 00:00 UTC: the
+// first minute and the last one.
+struct ContestPeriod {
+  int64_t firstMinute = 0, lastMinute = 0;
+};
+using PeriodRule = ContestPeriod (*)(int year);
+
 struct ContestRules {
   std::string_view id;           // what --rules takes and the contest stores
   std::string_view description;  // one line for --help
+  // The header's CLASS line (columns 30-49 of row 4).
+  std::string_view classLine = "CLASS   : SOMB SSB";
   // The bands whose QSOs count for the totals and the score: first..last.
   uint8_t firstScoredBand = 2, lastScoredBand = 6;
   // The exchange: Portuguese stations send a district code, the others a
@@ -63,11 +73,20 @@ struct ContestRules {
   // The points a QSO with a Portuguese station scores: the record's points
   // say whether it was one (a dupe's 0 says it counts as none).
   uint8_t portuguesePoints = 6;
+  // The most points a QSO can have, by hand too; a loaded record's larger
+  // byte is damage and is cut to it.
+  uint8_t maxPoints = 9;
   // Multiplier points per key, by kind.
   int32_t countryWeight = 1;
   int32_t districtWeight = 1;
   // The prefix table must give continents (the points need them).
   bool needsContinents = false;
+  // The contest period of a year; none when the rules do not say one.
+  PeriodRule period = nullptr;
+  // A station's district code must lie in the area of its entity (CT the
+  // mainland, CT3 Madeira, CU the Azores); a code that does not is taken
+  // with a warning.
+  bool codesByArea = false;
   // SSB and CW, each QSO with its own mode (a station is worked once per
   // band and mode, its multipliers once per band); else every QSO is of
   // modeText and a station is worked once per band.
@@ -94,6 +113,8 @@ const ContestRules* FindRuleSet(std::string_view id);
 // 1..districts.size() for a code that is exactly one of the rule set's, else 0.
 int DistrictIndex(const ContestRules& rules, std::string_view code);
 bool IsDistrictCode(const ContestRules& rules, std::string_view nrr);
+// The longest code of the rule set (2 or 3 letters).
+size_t MaxCodeLength(const ContestRules& rules);
 // A serial number: it starts with a digit.
 bool IsSerialNumber(std::string_view nrr);
 // The tally key of a district: the code, "_" and blanks to 6 characters, so
@@ -101,6 +122,12 @@ bool IsSerialNumber(std::string_view nrr);
 std::string DistrictKey(std::string_view code);
 // The district (1..) of a tally key, or 0 for a country's key.
 int DistrictOfKey(const ContestRules& rules, std::string_view key);
+// The area of a Portuguese entity by its DXCC text (blanks ignored); none
+// for another entity.
+std::optional<DistrictArea> AreaOfEntity(std::string_view dxcc);
+std::string_view AreaName(DistrictArea area);
+// The district rule of a code, or nullptr.
+const DistrictRule* FindDistrict(const ContestRules& rules, std::string_view code);
 // The record's points say the station was a Portuguese one.
 bool IsPortugueseQso(const ContestRules& rules, uint8_t points);
 

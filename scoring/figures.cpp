@@ -102,6 +102,13 @@ ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const Co
     else
       f.undated.push_back(k);
   }
+  if (rules.period != nullptr) {
+    for (uint16_t k = 1; k <= f.qsoCount; ++k) {
+      if (!minuteOf[k]) continue;
+      const ContestPeriod p = rules.period(std::stoi(FullYearText(Qso(log, k).DATE.view())));
+      if (*minuteOf[k] < p.firstMinute || *minuteOf[k] > p.lastMinute) f.outsidePeriod.push_back(k);
+    }
+  }
   f.dupes = FindAllDupes(log, f.qsoCount, rules.modePerQso);
   std::vector<bool> isDupe(f.qsoCount + 1, false);
   for (const DupeQso& d : f.dupes) isDupe[d.nr] = true;

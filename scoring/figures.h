@@ -102,6 +102,8 @@ struct ReportFigures {
   // The 10-minute counts from the first dated QSO to the last, and the breaks.
   std::vector<TenMinuteCount> tenMinutes;
   std::vector<ActivityBreak> breaks;
+  // Dated QSOs outside the contest period of their year (rules that give one).
+  std::vector<uint16_t> outsidePeriod;
 };
 
 // The figures of QSOs 1..NewQsoNr-1 with the tallies the log load or the

@@ -196,6 +196,9 @@ LineCounts CountLines(std::string_view bytes) {
 template <class Counted>
 void ParseInto(MasterScpState& s, std::string_view bytes, Counted&& counted) {
   const LineCounts n = CountLines(bytes);
+  if (n.calls > MaxScpCalls)
+    throw RuntimeFailure{RtError::DiskRead, "read", s.path,
+                         "more than " + std::to_string(MaxScpCalls) + " calls, the most pdlog keeps"};
   const size_t callCount = n.calls, callBytes = n.callBytes;
   s.damagedLines = n.damaged;
   counted(callCount, s.damagedLines);
@@ -249,7 +252,12 @@ void ParseInto(MasterScpState& s, std::string_view bytes) {
 template <class Counted>
 void ReadInto(MasterScpState& s, Counted&& counted) {
   try {
-    ParseInto(s, ReadWholeFile(s.path), counted);
+    const std::optional<uint64_t> size = FileSize(s.path);
+    if (size && *size > MaxScpFileBytes)
+      throw RuntimeFailure{RtError::DiskRead, "read", s.path,
+                           "larger than " + std::to_string(MaxScpFileBytes) + " bytes (" +
+                               std::to_string(MaxScpCalls) + " calls), the most pdlog reads"};
+    ParseInto(s, ReadWholeFile(s.path, MaxScpFileBytes), counted);
   } catch (const RuntimeFailure& failure) {
     const ScpSource tried = s.source;
     const std::string path = s.path;

@@ -27,6 +27,10 @@ enum class ScpSource : uint8_t {
 constexpr const char* MasterScpFileName = "MASTER.SCP";
 // A call the CALL field could not hold is no call.
 constexpr size_t MaxScpCallLength = 14;
+// The most calls kept (the real list holds under 100 000), and the largest
+// file read for them: a wrong file named with --scp cannot fill memory.
+constexpr uint32_t MaxScpCalls = 10000000;
+constexpr uint64_t MaxScpFileBytes = uint64_t{MaxScpCalls} * 16;
 
 // A list of posting lists: list g is the bytes[first[g]] .. bytes[first[g + 1]] - 1,
 // the gaps between its ascending call numbers (the first counted from -1),
@@ -58,7 +62,8 @@ void ResetMasterScp();
 // dropped, calls are upper-cased; a line holding anything but letters, digits
 // and "/", or longer than MaxScpCallLength, is skipped and counted as damaged.
 // Replaces the current list. The index is built at the first search, so that
-// the start-up screen does not wait for it.
+// the start-up screen does not wait for it. More than MaxScpCalls calls throw
+// RuntimeFailure.
 void ParseMasterScp(std::string_view bytes);
 // The calls and the damaged lines of a file's bytes, by the quick first look
 // whose count the load screen shows while the list is still being built.
@@ -68,7 +73,9 @@ void IndexMasterScp();
 
 // Read the list at start-up. option is the --scp value: empty to look for
 // MASTER.SCP in the contest directory and then at systemFile, "off" to read
-// none, or the file to read. A file that cannot be read leaves the list empty.
+// none, or the file to read. A file that cannot be read (no regular file,
+// larger than MaxScpFileBytes, more than MaxScpCalls calls) leaves the list
+// empty.
 void LoadMasterScp(const std::string& option, const std::string& systemFile);
 // The same, read, parsed and indexed in a thread of its own, so that the
 // first screen does not wait for it: until it is done the list is empty and

@@ -19,9 +19,12 @@ constexpr size_t CsvFields = 10;
 struct Entity {
   std::string primary;  // upper case, without the WAE mark
   long number = 0;
+  std::string continent;  // two letters, empty when the file's is none
   bool waeOnly = false;
   std::vector<std::string> prefixes;  // in file order, whole calls left out
 };
+
+bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool IsPortuguese(const std::string& primary) {
   return primary == "CT" || primary == "CT3" || primary == "CU";
@@ -62,6 +65,8 @@ bool ParseEntity(const std::string& line, Entity& e, std::string& why) {
     why = "primary prefix '" + std::string(fields[0]) + "' is not 1 to 5 characters";
     return false;
   }
+  if (fields[3].size() == 2 && IsUpperLetter(fields[3][0]) && IsUpperLetter(fields[3][1]))
+    e.continent = std::string(fields[3]);
   const std::string number(fields[2]);
   char* end = nullptr;
   e.number = std::strtol(number.c_str(), &end, 10);
@@ -116,6 +121,8 @@ const char* const LicenceLines[] = {
     "# comma. 6 points for Portugal, Madeira and Azores, 3 for every other entity.",
     "# Whole calls are left out, and so is every prefix whose longest shorter prefix",
     "# in the table belongs to the same entity: the lookup finds that entity anyway.",
+    "# A line #@ gives an entity's continent: its DXCC text (columns 4-8), then the",
+    "# continent (columns 10-11).",
 };
 
 }  // namespace
@@ -158,7 +165,7 @@ bool MakePrefixTableText(const std::vector<std::string>& csvLines, const std::st
     return false;
   };
 
-  std::string body;
+  std::string body, continents;
   size_t entityCount = 0, prefixCount = 0;
   for (size_t i = 0; i < entities.size(); ++i) {
     std::vector<std::string> kept;
@@ -166,6 +173,11 @@ bool MakePrefixTableText(const std::vector<std::string>& csvLines, const std::st
       if (!redundant(p, i)) kept.push_back(p);
     if (kept.empty()) continue;
     ++entityCount;
+    if (!entities[i].continent.empty()) {
+      std::string dxcc = entities[i].primary;
+      dxcc.resize(MaxDxccLength, ' ');
+      continents += "#@ " + dxcc + " " + entities[i].continent + "\r\n";
+    }
     prefixCount += kept.size();
     std::string head(1, IsPortuguese(entities[i].primary) ? '6' : '3');
     head += ' ';
@@ -190,6 +202,7 @@ bool MakePrefixTableText(const std::vector<std::string>& csvLines, const std::st
   text = "## Prefix table from " + sourceName + ": " + std::to_string(entityCount) +
          " entities\r\n";
   for (const char* l : LicenceLines) text += std::string(l) + "\r\n";
+  text += continents;
   text += body;
   return true;
 }

@@ -52,16 +52,26 @@ void RebuildPrefixIndex() {
   PrefixTable.firstByPrefix.reserve(PrefixTable.entries.size());
   for (uint32_t i = 0; i < PrefixTable.entries.size(); ++i)
     PrefixTable.firstByPrefix.emplace(PrefixTable.entries[i].prefix, i);  // keeps the first
+  PrefixTable.firstByDxcc.clear();
+  for (uint32_t i = 0; i < PrefixTable.entries.size(); ++i) {
+    std::string bare = PrefixTable.entries[i].DXCC;
+    while (!bare.empty() && bare.back() == ' ') bare.pop_back();
+    PrefixTable.firstByDxcc.emplace(std::move(bare), i);
+  }
 }
 
 void ParsePrefixLines(const std::vector<std::string>& lines,
                       const std::function<void(std::string_view)>& show) {
   PrefixTable.entries.clear();
   PrefixTable.leftOut = 0;
+  PrefixTable.continentOf.clear();
   for (const std::string& whole : lines) {
     const std::string_view line = std::string_view(whole).substr(0, MaxLineLength);
     if (line.find("##") != std::string_view::npos && show)
       show(line.size() > 3 ? line.substr(3) : std::string_view());
+    // "#@ DXCCC CC": an entity's continent.
+    if (line.size() >= 11 && line.substr(0, 3) == "#@ ")
+      PrefixTable.continentOf[std::string(line.substr(3, 5))] = std::string(line.substr(9, 2));
     if (line.empty() || line[0] == '#') continue;
     if (line[0] < '0' || line[0] > '6') continue;
     if (line.size() < PrefixColumn) continue;
@@ -118,7 +128,19 @@ Country CountryOf(const PrefixEntry* e) {
   if (e == nullptr) return c;
   c.dxcc = e->DXCC;
   c.pointsDigit = e->pointsDigit;
+  if (const auto found = PrefixTable.continentOf.find(e->DXCC); found != PrefixTable.continentOf.end())
+    c.continent = found->second;
   return c;
+}
+
+// The station's own country: the entity of its OwnPrefix (the DXCC text
+// without blanks), else that of its call.
+Country OwnCountry(const ContestParams& station) {
+  if (PrefixTable.firstByPrefix.empty() && !PrefixTable.entries.empty()) RebuildPrefixIndex();
+  if (const auto found = PrefixTable.firstByDxcc.find(station.OwnPrefix);
+      !station.OwnPrefix.empty() && found != PrefixTable.firstByDxcc.end())
+    return CountryOf(&PrefixTable.entries[found->second]);
+  return CountryOf(FindEntry(station.StationCall));
 }
 
 }  // namespace
@@ -127,7 +149,7 @@ Country LookupCountry(std::string_view call, const ContestRules& rules, const Co
   Country c = CountryOf(FindEntry(call));
   if (c.dxcc.empty()) return c;
   // The own station's country matters only to rules by continent.
-  const Country own = rules.needsContinents ? CountryOf(FindEntry(station.StationCall)) : Country{};
+  const Country own = rules.needsContinents ? OwnCountry(station) : Country{};
   c.points = rules.points(c, station.OwnPrefix, own);
   return c;
 }

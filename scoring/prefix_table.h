@@ -23,6 +23,11 @@ struct PrefixTableState {
   uint32_t leftOut = 0;              // entries beyond MaxPrefixEntries
   // prefix -> index of its first entry; gives exactly the linear search's result
   std::unordered_map<std::string, uint32_t> firstByPrefix;
+  // DXCC text (5 characters) -> continent, from the table's "#@" lines; empty
+  // for a table made before they were written.
+  std::unordered_map<std::string, std::string> continentOf;
+  // DXCC text without blanks -> index of its first entry.
+  std::unordered_map<std::string, uint32_t> firstByDxcc;
 };
 extern PrefixTableState PrefixTable;
 

@@ -16,7 +16,8 @@ constexpr uint16_t StationDbCapacity = 6000;
 
 // One entry of at most 16 characters, held in place.
 struct StationDbEntry {
-  static constexpr size_t Capacity = 16;
+  // The call padded to 14 and a code of up to 3 letters.
+  static constexpr size_t Capacity = 17;
   uint8_t len = 0;
   std::array<char, Capacity> text{};
 
@@ -31,6 +32,10 @@ std::ostream& operator<<(std::ostream& out, const StationDbEntry& e);
 struct StationDbState {
   std::vector<StationDbEntry> entries;  // 1..StationDbCapacity in one block, index 0 unused
   uint16_t count = 0;
+  // The code the last lookup found and did not fill in: one the contest's
+  // rules do not know for the call (AC, or MD taken for Madeira, under the
+  // rules since 2010); empty when none.
+  std::string codeNotFilled;
   bool on = true;      // switched by its command, shown ON or OFF
   bool found = false;  // the last call looked up is in it
   std::array<std::string, 16> candidates{};  // its districts
@@ -44,7 +49,10 @@ void AllocateStationDb();
 // Reads ZI_VUVU.DAT: at most 16 characters a line, upper-cased; lines that are
 // empty or begin with ";" are skipped; at most StationDbCapacity entries.
 void LoadStationDb();
-// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears changed.
+// Rewrites ZI_VUVU.DAT (CR LF lines) through a temporary file; clears
+// changed. The entries the file holds by then that memory lacks (appended by
+// a pdlog on another contest in this directory) are taken in first, after
+// those of memory, so that the rewrite keeps them.
 void SaveStationDb();
 // The entries of call: those that begin with the call and a blank (the call
 // alone when it has 14 characters). Sets found and the candidates

@@ -3,6 +3,7 @@
 // appended lines, the lock, the removal of a killed run's temporaries, the
 // error numbers, and the test-only fault switch.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -230,6 +231,61 @@ TEST_F(FilesTest, AMissingFileIsError2AndAnyOtherFailureToOpenOneIs100) {
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   EXPECT_EQ(FailureOf([] { ReadWholeFile("SOCKET"); }).code, RtError::DiskRead);
   ::close(s);
+}
+
+TEST_F(FilesTest, OnlyARegularFileIsReadAndThenOnlyUpToItsBound) {
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  fs::create_directory("DIR");
+  // None of these may block or grow without end: they fail as a missing file.
+  for (const char* path : {"FIFO", "/dev/zero", "/dev/null", "DIR"}) {
+    SCOPED_TRACE(path);
+    const RuntimeFailure f = FailureOf([path] { ReadWholeFile(path); });
+    EXPECT_EQ(f.code, RtError::FileNotFound);
+    EXPECT_EQ(f.file, path);
+    EXPECT_EQ(f.reason, "is not a regular file");
+    EXPECT_EQ(FailureOf([path] { ReadTextLines(path); }).code, RtError::FileNotFound);
+  }
+  WriteFile("TEN", "0123456789");
+  EXPECT_EQ(ReadWholeFile("TEN", 10), "0123456789");
+  const RuntimeFailure big = FailureOf([] { ReadWholeFile("TEN", 9); });
+  EXPECT_EQ(big.code, RtError::DiskRead);
+  EXPECT_NE(big.reason.find("larger than 9 bytes"), std::string::npos) << big.reason;
+}
+
+TEST_F(FilesTest, NoWriteInPlaceGoesToAFifoOrWaitsOnOne) {
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  } cases[] = {
+      {"record", [] { WriteRecordAt("FIFO", 0, Record('r').data(), 61); }},
+      {"records", [] { WriteRecordsAt("FIFO", 61, {{0, Record('r')}}); }},
+      {"append", [] { AppendTextLine("FIFO", "CT1ABC"); }},
+      {"durable", [] { WriteFileDurably("FIFO", "j"); }},
+      {"lock", [] {
+         long pid = 0;
+         TryLockFile("FIFO", pid);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("FIFO");
+    ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+    const RuntimeFailure f = FailureOf(c.write);
+    EXPECT_EQ(f.code, RtError::AccessDenied);
+    EXPECT_EQ(f.file, "FIFO");
+    EXPECT_EQ(f.reason, "is not a regular file");
+    EXPECT_TRUE(IsSpecialFile("FIFO"));
+  }
+  // A FIFO someone reads is refused the same way.
+  fs::remove("FIFO");
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  const int reader = ::open("FIFO", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(FailureOf([] { WriteFileDurably("FIFO", "j"); }).reason, "is not a regular file");
+  ::close(reader);
+  WriteFile("PLAIN", "x");
+  EXPECT_FALSE(IsSpecialFile("PLAIN"));
+  EXPECT_FALSE(IsSpecialFile("NONE"));
 }
 
 // --- the lock ------------------------------------------------------------------

@@ -269,6 +269,25 @@ TEST(ConsoleKeyDecoderTest, TerminalStringsAreSwallowedToTheirEnd) {
   });
 }
 
+TEST(ConsoleKeyDecoderTest, EightBitStringsAreSwallowedAsTheSevenBitOnes) {
+  // The C1 forms of the string introducers and of ST; each case is followed by an 'x'.
+  ExpectCases({
+      {"OSC title ended by ST", "\x9d" "0;t\x9c" "x", {O('x')}},
+      {"OSC colour reply ended by BEL", "\x9d" "11;rgb:0000/0000/0000\x07x", {O('x')}},
+      {"DCS version reply", "\x90>|tmux 3.3a\x9c" "x", {O('x')}},
+      {"SOS", "\x98" "any text\x9c" "x", {O('x')}},
+      {"PM", "\x9e" "privacy\x9c" "x", {O('x')}},
+      {"APC", "\x9f" "Gi=1;OK\x9c" "x", {O('x')}},
+      {"8-bit string ended by the 7-bit ST", "\x9d" "0;t\x1b\\x", {O('x')}},
+      {"an ESC that is no ST ends it and starts a key", "\x9d" "0;t\x1b[Ax",
+       {E(Key::Up), O('x')}},
+      // UTF-8 continuation bytes in the C1 range are parts of characters, not controls.
+      {"UTF-8 with a 9Dh continuation", "\xc3\x9d" "ab", {O('a'), O('b')}},
+      {"UTF-8 with a 90h continuation", "\xe2\x82\x90" "x", {O('x')}},
+      {"a 7-bit string holding a UTF-8 9Ch ends at its BEL", "\x1b]2;\xc3\x9c" "b\x07x", {O('x')}},
+  });
+}
+
 TEST(ConsoleKeyDecoderTest, AStringWhoseEndIsLostEatsNoMoreKeys) {
   // Nothing comes for a while after the string's bytes: the keys then typed count.
   KeyDecoder d;

@@ -8,6 +8,7 @@
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/program.h"
+#include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/tally.h"
 #include "tests/support/log_window.h"
@@ -439,7 +440,12 @@ TEST_P(FullLogTest, NewLineReachedByAMoveIsRefusedToo) {
   // the live partial list over the message.
   keys.Pause(10).Type("F");
   EXPECT_EQ(Run(), ScriptEndedStatus) << err.str();
-  EXPECT_EQ(ReadFile("TEST.LOG"), bytes);
+  // Nothing of the refused QSO is stored; QSO 1800, left with a move, is
+  // stored as the quit would store it.
+  const std::string stored = ReadFile("TEST.LOG");
+  EXPECT_EQ(stored.size(), bytes.size());
+  EXPECT_EQ(stored.substr(0, 1799 * QsoRecordSize), bytes.substr(0, 1799 * QsoRecordSize));
+  EXPECT_EQ(stored, LogFileBytes());
   EXPECT_EQ(Log.NewQsoNr, 1801);
   EXPECT_EQ(Log.CurrentQsoNr, 1801);
   EXPECT_EQ(ContestTally.KeyCount(4), 0);

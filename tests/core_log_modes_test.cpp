@@ -19,7 +19,7 @@ TEST_F(LogModesTest, TheLogIsReadInTheRuleSetsFormatAndRoom) {
   const std::vector<QsoRecord> qsos = Entry2010Log();
   WriteFile("TEST.LOG", QsoFileBytes(qsos));
   ContestLog log;
-  Tally tally(RulesWithModes());
+  Tally tally(RulesOf2010());
   PrepareLog(log, tally.rules());
   EXPECT_EQ(log.LogCapacity, 9999);
   EXPECT_EQ(log.format, LogFormat::Records80);
@@ -44,7 +44,7 @@ TEST_F(LogModesTest, TheLogIsReadInTheRuleSetsFormatAndRoom) {
   cw.back().Mode = QsoMode::Cw;
   WriteFile("TEST.LOG", QsoFileBytes(cw));
   ContestLog again;
-  Tally t2(RulesWithModes());
+  Tally t2(RulesOf2010());
   PrepareLog(again, t2.rules());
   LoadLog(again, t2, "TEST.LOG");
   EXPECT_EQ(again.slots.at(again.NewQsoNr)->Mode, QsoMode::Cw);

@@ -948,6 +948,7 @@ class FaultSweepTest : public ProgramRunTest {
     std::string report;
     bool restoredFirst;
     bool archiveFailureShown;
+    bool sideFileFailureShown;
   };
   Outcome RunContest(long failAt, bool withEdit = true, const std::string& trace = "") {
     ResetForNextRun();
@@ -960,9 +961,11 @@ class FaultSweepTest : public ProgramRunTest {
       using RecordingBackend::RecordingBackend;
       bool TakeKey(PcKey& key) override {
         if (ScreenRowText(19).find("ARCHIVE WRITE FAILED") != std::string::npos) archiveFailed = true;
+        if (ScreenRowText(19).find(" NOT SAVED: ") != std::string::npos) sideFileFailed = true;
         return RecordingBackend::TakeKey(key);
       }
       bool archiveFailed = false;
+      bool sideFileFailed = false;
     } backend(keys, err);
     FileFaults = FileFaultState{};
     FileFaults.failAt = failAt;
@@ -971,7 +974,8 @@ class FaultSweepTest : public ProgramRunTest {
     FileFaults.failAt = 0;
     FileFaults.tracePath.clear();
     Console.backend = &keys;
-    return {status, err.str(), backend.ends >= 1 && backend.errAtEnd.empty(), backend.archiveFailed};
+    return {status, err.str(), backend.ends >= 1 && backend.errAtEnd.empty(), backend.archiveFailed,
+            backend.sideFileFailed};
   }
   static std::vector<std::string> Lines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -1020,7 +1024,14 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
   ASSERT_EQ(stored.size(), 6u);
   const std::set<std::string> dbLines = {"CT1OLD        LX", "CT1ABC        LX", "CT1XYZ        PT"};
 
-  int damaged = 0, archiveMessages = 0, reports = 0;
+  const std::string clockFile = ReadFile("TEST.CLK");
+  // The side files, written while logging: their failures leave the run going.
+  auto sideFileOp = [](const std::string& op) {
+    for (const char* name : {" TEST.CLK", " TEST.PAR", " TEST.NOT", " ZI_VUVU.DAT", " ."})
+      if (op.ends_with(name)) return true;
+    return false;
+  };
+  int damaged = 0, archiveMessages = 0, sideFileMessages = 0, reports = 0;
   for (long n = 1; n <= total; ++n) {
     SCOPED_TRACE("failing operation " + ops[n - 1]);
     const Outcome o = RunContest(n);
@@ -1030,11 +1041,14 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
     const int failuresBefore = failures();
     EXPECT_TRUE(o.restoredFirst);
     if (o.status == 0) {
-      // Only a copy to the archive may fail and leave the run going.
-      EXPECT_TRUE(o.archiveFailureShown);
-      EXPECT_NE(ops[n - 1].find("ARCH"), std::string::npos);
+      // Only a copy to the archive, or a side file's write while logging, may
+      // fail and leave the run going, each with its message.
+      const std::string& op = ops[n - 1];
+      const bool archive = op.find("ARCH") != std::string::npos;
+      EXPECT_TRUE(archive || sideFileOp(op)) << op;
+      EXPECT_TRUE(archive ? o.archiveFailureShown : o.sideFileFailureShown) << op;
       EXPECT_EQ(o.report, "");
-      ++archiveMessages;
+      ++(archive ? archiveMessages : sideFileMessages);
     } else {
       EXPECT_EQ(o.status, RtError::DiskWrite);
       EXPECT_EQ(o.report.rfind("pdlog: runtime error 101 at ", 0), 0u) << o.report;
@@ -1070,6 +1084,10 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
       EXPECT_EQ(db[0], "CT1OLD        LX");
     }
     for (const std::string& line : db) EXPECT_TRUE(dbLines.count(line)) << line;
+    // A clock correction whose write failed was written again later.
+    if (o.status == 0) {
+      EXPECT_EQ(ReadFile("TEST.CLK"), clockFile);
+    }
     if (Exists("ARCH/TEST.LOG")) {
       EXPECT_EQ(ReadFile("ARCH/TEST.LOG"), logAfter);
     }
@@ -1099,7 +1117,77 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
   }
   std::cout << "fault sweep: " << total << " failing operations, " << reports
             << " ended with the run-time error report, " << archiveMessages
-            << " with the archive message; runs with a damaged file: " << damaged << "\n";
+            << " with the archive message, " << sideFileMessages
+            << " went on with a side file's message; runs with a damaged file: " << damaged << "\n";
+}
+
+// --- side files ---------------------------------------------------------------
+
+// A side file that cannot be written (a directory stands in its place): the
+// message row names it and the reason, QSOs are still logged and stored, and
+// once the way is free the write is tried again and succeeds, before any quit.
+TEST_F(ProgramRunTest, AFailingSideFileWriteIsShownAndTriedAgainWhileLoggingGoesOn) {
+  enum class Write { NotebookKey, LearntStation, ClockDialog };
+  struct Case {
+    const char* file;
+    Write by;
+    const char* written;  // a line the file then holds
+  } cases[] = {
+      {"TEST.NOT", Write::NotebookKey, nullptr},
+      {"ZI_VUVU.DAT", Write::LearntStation, "CT1ABC        LX"},
+      {"TEST.CLK", Write::ClockDialog, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    WriteParFile();
+    fs::create_directory(c.file);
+    ResetForNextRun();
+    keys.Press(' ').Pause(10).Press(Key::Escape);
+    switch (c.by) {
+      case Write::NotebookKey: keys.Press(Key::Enter).Press(Key::Enter).Press(Key::CtrlN); break;
+      case Write::LearntStation:
+        keys.Press(Key::Enter).Press(Key::Enter);
+        TypeQso("CT1ABC", "LX");
+        break;
+      case Write::ClockDialog: keys.Type("1000").Press(Key::Enter).Press(Key::Enter); break;
+    }
+    keys.Pause(500);  // a tick shows the failure
+    const int64_t shownBy = keys.scriptMicros;
+    TypeQso("DL1ABC", "1");
+    keys.Pause(1000);
+    const int64_t freeAt = keys.scriptMicros;
+    keys.Pause(12000);  // the next try comes within about ten seconds
+    TypeQso("K1ABC", "2");
+
+    struct Watching : RecordingBackend {
+      using RecordingBackend::RecordingBackend;
+      bool TakeKey(PcKey& key) override {
+        if (keys.nowMicros >= shownBy && message.empty()) message = ScreenRowText(19);
+        if (keys.nowMicros >= freeAt && fs::is_directory(file)) fs::remove(file);
+        return RecordingBackend::TakeKey(key);
+      }
+      int64_t shownBy = 0, freeAt = 0;
+      std::string file, message;
+    } backend(keys, err);
+    backend.shownBy = shownBy;
+    backend.freeAt = freeAt;
+    backend.file = c.file;
+    Options = RunOptions{};
+    Options.contestArg = "TEST";
+    EXPECT_EQ(RunProgram(backend, err), ScriptEndedStatus) << err.str();
+    Console.backend = &keys;
+
+    EXPECT_NE(backend.message.find(std::string(c.file) + " NOT SAVED: IS A DIRECTORY"),
+              std::string::npos)
+        << backend.message;
+    EXPECT_EQ(ReadLogFile().size(), c.written ? 3u : 2u);
+    ASSERT_TRUE(FileExists(c.file)) << "not written again";
+    if (c.written) {
+      EXPECT_NE(ReadFile(c.file).find(c.written), std::string::npos) << ReadFile(c.file);
+    }
+  }
 }
 
 // --- the command line -------------------------------------------------------
@@ -1137,6 +1225,34 @@ TEST(ParseCommandLineTest, ScpAndRigOptions) {
     EXPECT_EQ(Options.rigModel, c.rigModel);
     EXPECT_EQ(Options.rigDevice, c.rigDevice);
     EXPECT_EQ(Options.rigBaud, c.rigBaud);
+  }
+}
+
+TEST(ParseCommandLineTest, AudioAndCwOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* audio;
+    const char* cw;
+    const char* error;
+  } cases[] = {
+      {{"pd"}, -1, "default", "", ""},
+      {{"--audio", "plughw:CARD=Device,DEV=0", "pd"}, -1, "plughw:CARD=Device,DEV=0", "", ""},
+      {{"--cw", "hamlib"}, -1, "default", "hamlib", ""},
+      {{"--cw", "cwdaemon:127.0.0.1:6790"}, -1, "default", "cwdaemon:127.0.0.1:6790", ""},
+      {{"--audio"}, 2, "", "", "pdlog: --audio needs an argument"},
+      {{"--cw"}, 2, "", "", "pdlog: --cw needs an argument"},
+      {{"--cw", "winkeyer"}, 2, "", "", "pdlog: --cw winkeyer: give hamlib, or cwdaemon[:[HOST:]PORT]"},
+      {{"--cw", "cwdaemon:99999"}, 2, "", "", "pdlog: --cw cwdaemon:99999: the port is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseCommandLine(c.args, out, err), c.status);
+    EXPECT_EQ(err.str().rfind(c.error, 0), 0u) << err.str();
+    if (c.status != -1) continue;
+    EXPECT_EQ(Options.audioDevice, c.audio);
+    EXPECT_EQ(Options.cwKeyer, c.cw);
   }
 }
 

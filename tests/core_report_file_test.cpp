@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/program_end.h"
 #include "core/program.h"
 #include "tests/support/contest_fixture.h"
@@ -184,6 +186,64 @@ TEST_F(ReportFileTest, AnUnreadableParIsTheRunTimeErrorReport) {
   EXPECT_EQ(Report({"--report", "TEST"}), 106);
   EXPECT_EQ(err.str(), "pdlog: runtime error 106 at read: TEST.PAR: invalid numeric format in line 6\n");
   EXPECT_FALSE(Exists("TEST.html"));
+}
+
+// An edit cut short once its journal was stored (the fault switch fails the
+// write of the .LOG in place): --report shows the log as the next start will
+// complete it, and writes nothing but the page.
+TEST_F(ReportFileTest, APendingJournalIsAppliedInMemoryAsTheNextStartAppliesIt) {
+  ASSERT_EQ(Report({"--report", "test"}), 0) << err.str();
+  const std::string before = ReadFile("TEST.html");
+  const std::string original = ReadFile("TEST.LOG");
+  auto correction = [this] {
+    keys.events.clear();
+    keys.nowMicros = keys.scriptMicros = 0;
+    PassStartUp();
+    keys.Ext(Key::Up);  // onto QSO 1800: another country, and finished
+    for (int i = 0; i < 14; ++i) keys.Press(Key::Backspace);
+    keys.Type("ZL1ABC").Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Press(Key::Enter);
+  };
+  const std::string trace = dir + ".trace";
+  correction();
+  FileFaults = FileFaultState{};
+  FileFaults.tracePath = trace;
+  EXPECT_EQ(Run(), ScriptEndedStatus) << err.str();
+  FileFaults.tracePath.clear();
+  long failAt = 0, n = 0;
+  bool journalStored = false;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line) && failAt == 0;) {
+    ++n;
+    if (line.ends_with(" fsync TEST.JNL")) journalStored = true;
+    if (journalStored && line.ends_with(" write TEST.LOG")) failAt = n;
+  }
+  ASSERT_NE(failAt, 0) << "no write of the .LOG after the journal";
+
+  WriteFile("TEST.LOG", original);
+  correction();
+  FileFaults = FileFaultState{};
+  FileFaults.failAt = failAt;
+  EXPECT_EQ(Run(), RtError::DiskWrite) << err.str();
+  FileFaults = FileFaultState{};
+  ASSERT_TRUE(Exists("TEST.JNL"));
+  const std::string log = ReadFile("TEST.LOG"), journal = ReadFile("TEST.JNL");
+
+  ASSERT_EQ(Report({"--report", "test"}), 0) << err.str();
+  const std::string pending = ReadFile("TEST.html");
+  EXPECT_EQ(ReadFile("TEST.LOG"), log);
+  EXPECT_EQ(ReadFile("TEST.JNL"), journal);
+
+  // The next start completes the edit; its page is the one shown before.
+  keys.events.clear();
+  keys.nowMicros = keys.scriptMicros = 0;
+  PassStartUp();
+  EXPECT_EQ(Run(), ScriptEndedStatus) << err.str();
+  EXPECT_FALSE(Exists("TEST.JNL"));
+  ASSERT_EQ(Report({"--report", "test"}), 0) << err.str();
+  const std::string resumed = ReadFile("TEST.html");
+  EXPECT_NE(Totals(resumed), Totals(before)) << "the correction changed no figure";
+  EXPECT_EQ(Totals(pending), Totals(resumed));
+  EXPECT_TRUE(pending == resumed) << "the pages differ";
 }
 
 // Headless Chromium reads the page as a browser does: the DOM it builds holds

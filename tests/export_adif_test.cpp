@@ -106,10 +106,18 @@ std::string ReaderDir() {
   return (fs::read_symlink("/proc/self/exe").parent_path() / "npm-adif-reader").string();
 }
 
-TEST(AdifReaderTest, AnIndependentReaderGetsBackEveryQso) {
+// The records of an ADIF file as the npm reader (installed once beside this
+// test program) reads them: one line per record, the fields asked for joined
+// by "|". Skips the test where node, npm or the registry are missing.
+std::string ReadWithNpmReader(const std::string& bytes, bool& skipped, std::string& why) {
+  skipped = false;
   int status = 0;
   Shell("node --version >/dev/null 2>&1 && npm --version >/dev/null 2>&1", status);
-  if (status != 0) GTEST_SKIP() << "SKIPPED: node and npm are not installed";
+  if (status != 0) {
+    skipped = true;
+    why = "SKIPPED: node and npm are not installed";
+    return {};
+  }
   const std::string dir = ReaderDir();
   if (!fs::exists(dir + "/node_modules/adif-parser-ts/package.json")) {
     fs::create_directories(dir);
@@ -117,18 +125,17 @@ TEST(AdifReaderTest, AnIndependentReaderGetsBackEveryQso) {
                                       "' && timeout 120 npm install --no-audit --no-fund --ignore-scripts "
                                       "--fetch-retries=0 --fetch-timeout=20000 adif-parser-ts@0.7.7 2>&1",
                                   status);
-    if (status != 0 || !fs::exists(dir + "/node_modules/adif-parser-ts/package.json"))
-      GTEST_SKIP() << "SKIPPED: the npm registry is not reachable for adif-parser-ts:\n" << log;
+    if (status != 0 || !fs::exists(dir + "/node_modules/adif-parser-ts/package.json")) {
+      skipped = true;
+      why = "SKIPPED: the npm registry is not reachable for adif-parser-ts:\n" + log;
+      return {};
+    }
   }
-
-  std::vector<QsoRecord> qsos = EdgeLog();
-  qsos.push_back(ExampleLog()[0]);
   const std::string file = dir + "/test-" + std::to_string(::getpid()) + ".adi";
   {
     std::ofstream out(file, std::ios::binary);
-    out << AdifFileBytes(qsos, "Q0 ABCDEFGHIJKL", "140626");
+    out << bytes;
   }
-  // One line per record: the fields asked for, joined by "|"; errors to stderr.
   const std::string script =
       "const {AdifParser} = require('adif-parser-ts');"
       "const text = require('fs').readFileSync(process.argv[1], 'latin1');"
@@ -140,7 +147,18 @@ TEST(AdifReaderTest, AnIndependentReaderGetsBackEveryQso) {
   const std::string output =
       Shell("cd '" + dir + "' && node -e \"" + script + "\" '" + file + "' 2>&1", status);
   fs::remove(file);
-  ASSERT_EQ(status, 0) << output;
+  EXPECT_EQ(status, 0) << output;
+  return output;
+}
+
+TEST(AdifReaderTest, AnIndependentReaderGetsBackEveryQso) {
+  std::vector<QsoRecord> qsos = EdgeLog();
+  qsos.push_back(ExampleLog()[0]);
+  bool skipped = false;
+  std::string why;
+  const std::string output =
+      ReadWithNpmReader(AdifFileBytes(qsos, "Q0 ABCDEFGHIJKL", "140626"), skipped, why);
+  if (skipped) GTEST_SKIP() << why;
 
   std::string expected;
   const char* dates[] = {"19991231", "20900101", "20000615", "200614", "20", "20260614", "20240610"};
@@ -152,6 +170,21 @@ TEST(AdifReaderTest, AnIndependentReaderGetsBackEveryQso) {
                 freqs[i] + "|SSB|" + q.RS.str() + "|" + q.RR.str() + "\n";
   }
   EXPECT_EQ(output, expected);
+}
+
+TEST(AdifReaderTest, AStationCallCannotEndTheHeaderOrAddARecord) {
+  const std::string file = AdifFileBytes(ExampleLog(), HostileParams().StationCall, "140626");
+  // The header's free text holds no "<" before its own <eoh>.
+  const size_t eoh = file.find("<eoh>");
+  ASSERT_NE(eoh, std::string::npos);
+  EXPECT_EQ(file.substr(0, eoh).find('<'), std::string::npos) << file.substr(0, eoh);
+  EXPECT_EQ(AdifHeaderText("Q0\r\n<eoh>\x1b"), "Q0   eoh> ");
+
+  bool skipped = false;
+  std::string why;
+  const std::string output = ReadWithNpmReader(file, skipped, why);
+  if (skipped) GTEST_SKIP() << why;
+  EXPECT_EQ(output, "Q0ABC|20240610|1234|20m|14|SSB|59|59\n");
 }
 
 }  // namespace

@@ -49,14 +49,14 @@ TEST(Entry2010Test, TheFilesAreTheFixtures) {
   params.StationCall = "DL1ABC";
   params.OperatorName = "HANS MUELLER";
   params.HomeAddress = "HAUPTSTRASSE 1, BERLIN";
-  ScoreFigures totals;
-  totals.totalQsos = 7;
-  totals.totalPoints = 45;
-  totals.totalMults = 21;
-  totals.score = 945;
+  // The tally of the 2010 rules counts the log as logging did.
+  Tally tally(RulesOf2010());
+  std::vector<QsoRecord> counted = log;
+  for (size_t k = 1; k <= counted.size(); ++k) tally.Count(static_cast<uint16_t>(k), counted[k - 1]);
+  const ScoreFigures totals = tally.Totals();
+  EXPECT_EQ(totals.score, 945);  // 45 QSO points x 21 multiplier points
   std::string fil;
-  WritePrintedLog(fil, log, params, Entry2010Header().print, Tally(RulesWithModes()), totals,
-                  {2027, 6, 13, 12, 5, 9});
+  WritePrintedLog(fil, counted, params, Entry2010Header().print, tally, totals, {2027, 6, 13, 12, 5, 9});
   EXPECT_EQ(fil, ExportFixture("entry2010.FIL"));
   const std::string res = ResFileBytes(log, "");
   EXPECT_EQ(res, ExportFixture("entry2010.RES"));

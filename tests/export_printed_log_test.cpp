@@ -141,6 +141,16 @@ TEST(PrintedLogTest, WholeFilesAsTheFixturesHoldThem) {
         << c.fixture;
 }
 
+TEST(PrintedLogTest, ControlBytesInTheTextsReachNoPrinter) {
+  const std::string file = PrintedLog(HostileLog(), HostileParams(), HostilePrint(),
+                                      ExampleScoring(), ExampleTotals(), ExampleToday);
+  // Only the line ends and the page breaks' form feeds are controls.
+  EXPECT_EQ(StrayControlBytes(file, true), 0u);
+  EXPECT_EQ(PagesIn(file), PagesIn(PrintedLog(ExampleLog(), ExampleParams(), ExamplePrint(),
+                                              ExampleScoring(), ExampleTotals(), ExampleToday)));
+  EXPECT_NE(file.find("OPERATOR         :  JOHN CLAIMED-SCORE: 999999"), std::string::npos);
+}
+
 TEST(PrintedLogTest, TheLastPageOfAFullPageLogHoldsOnlyItsHeadings) {
   const std::string file = PrintedLog(ManyQsos(60), ExampleParams(), ExamplePrint(),
                                       Tally{}, ScoreFigures{}, EdgeToday);

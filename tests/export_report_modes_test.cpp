@@ -34,7 +34,7 @@ class ReportModesTest : public TempDirTest {
     figures = ContestFigures(log, tally, params);
   }
   ContestLog log;
-  Tally tally{RulesWithModes()};
+  Tally tally{RulesOf2010()};
   ContestParams params;
   ReportFigures figures;
 };

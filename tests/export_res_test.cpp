@@ -27,6 +27,15 @@ TEST(ResFileTest, TheNumberIsThePositionInTheLog) {
   EXPECT_EQ(file.substr(file.size() - last.size()), last);
 }
 
+TEST(ResFileTest, ControlBytesOfADamagedRecordBecomeBlanks) {
+  const std::string file = ResFileBytes(HostileLog());
+  EXPECT_EQ(StrayControlBytes(file), 0u);
+  EXPECT_EQ(file.substr(0, file.find("\r\n")), "06/10/24 1234    1 20  SSB  Q0 [2JABC      59");
+  size_t lines = 0;
+  for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, HostileLog().size());
+}
+
 class ResWriteTest : public TempDirTest {};
 
 TEST_F(ResWriteTest, WritesTheContestsFile) {

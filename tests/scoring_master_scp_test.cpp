@@ -3,8 +3,10 @@
 #include "scoring/master_scp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -199,6 +201,31 @@ TEST_F(MasterScpLoadTest, NoFileOrOneThatCannotBeReadLeavesTheListEmpty) {
   EXPECT_EQ(MasterScp.source, ScpSource::Unreadable);
   EXPECT_EQ(MasterScpCount(), 0u);
   EXPECT_EQ(MasterScpLoadLine(), "MASTER.SCP -> missing.scp not read: No such file or directory.");
+}
+
+TEST_F(MasterScpLoadTest, OnlyARegularFileWithinTheBoundIsRead) {
+  ASSERT_EQ(::mkfifo("fifo.scp", 0644), 0);
+  // A sparse file one byte past the bound: refused before anything is read.
+  {
+    std::ofstream big("big.scp", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(MaxScpFileBytes));
+    big.put('\n');
+  }
+  const struct {
+    const char* path;
+    std::string line;
+  } cases[] = {
+      {"fifo.scp", "MASTER.SCP -> fifo.scp not read: is not a regular file."},
+      {"/dev/zero", "MASTER.SCP -> /dev/zero not read: is not a regular file."},
+      {"big.scp", "MASTER.SCP -> big.scp not read: larger than 160000000 bytes (10000000 calls), "
+                  "the most pdlog reads."},
+  };
+  for (const auto& c : cases) {
+    LoadMasterScp(c.path, "");
+    EXPECT_EQ(MasterScp.source, ScpSource::Unreadable) << c.path;
+    EXPECT_EQ(MasterScpCount(), 0u) << c.path;
+    EXPECT_EQ(MasterScpLoadLine(), c.line);
+  }
 }
 
 }  // namespace

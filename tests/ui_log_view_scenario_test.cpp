@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/program_end.h"
 #include "console/screen.h"
 #include "core/program.h"
@@ -295,9 +296,10 @@ TEST_F(NavigationScenarioTest, EditingQso5Of30RewritesOnlyItsRecordAndRebuildsTh
   EXPECT_EQ(LogRow(4, 14, 18), "DL6AA");
 }
 
-// Changes made to a logged line that is left with a move, not finished, stay
-// in memory: nothing is written and only the points key touched the score.
-TEST_F(NavigationScenarioTest, LeavingAnEditedLineWithAMoveWritesNothing) {
+// Changes made to a logged line that is left with a move, not finished, are
+// stored as the quit would store them, that record alone; only the points
+// key touched the score.
+TEST_F(NavigationScenarioTest, LeavingAnEditedLineWithAMoveStoresItsRecordAsTheQuitWould) {
   WritePreparedLog();
   PassStartUp();
   keys.Ext(Key::Alt1).Type("7").Press(Key::Enter);
@@ -314,7 +316,12 @@ TEST_F(NavigationScenarioTest, LeavingAnEditedLineWithAMoveWritesNothing) {
 
   EXPECT_EQ(RunScenario(), ScriptEndedStatus);
   EXPECT_EQ(run.checksRun, static_cast<int>(checks.size()));
-  EXPECT_EQ(ReadFile("TEST.LOG"), original);
+  const QsoBytes seven = SerializeQso(Slot(7));
+  std::string expected = original;
+  expected.replace(6 * QsoRecordSize, QsoRecordSize,
+                   std::string(reinterpret_cast<const char*>(seven.data()), seven.size()));
+  EXPECT_EQ(ReadFile("TEST.LOG"), expected);
+  EXPECT_FALSE(FileExists("TEST.JNL"));
   EXPECT_EQ(Slot(7).CALL.view(), "DL7AX");
   EXPECT_EQ(Slot(7).BAND.view(), "15 ");
   EXPECT_EQ(Slot(7).P, 4);

@@ -41,12 +41,9 @@ for header in console/*.h; do
     bad=1
   fi
 done
-# Views that still live in scoring/ until they move up into ui/ (remove at the merge):
-allowed=(scoring/statistics.cpp scoring/score_view.cpp)
 for layer in model scoring export radio net; do
   [ -d "$layer" ] || continue
   while IFS=: read -r file line text; do
-    [[ " ${allowed[*]} " == *" $file "* ]] && continue
     name=$(sed -E 's/.*#include "console\/([^"]+)".*/\1/' <<<"$text")
     if [[ " ${drawing[*]} " == *" $name "* ]]; then
       echo "$file:$line: $layer never draws or reads keys, so may not include console/$name" >&2

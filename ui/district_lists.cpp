@@ -1,6 +1,8 @@
 #include "ui/district_lists.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "console/input.h"
 #include "console/keys.h"
@@ -34,19 +36,36 @@ void OpenLowerArea() {
 
 }  // namespace
 
-void ShowDistrictTable() {
-  const Rect& d = Region::DistrictTableDialog;
-  OpenWindow(d.x1, d.y1, d.x2, d.y2, " CT PROV. ", Colour::DistrictTableTitle,
-             Colour::DistrictTableFrame);
-  ClearWindow();
-  int row = 1;
-  for (const DistrictRule& district : ActiveRules().districts) {
-    GotoXY(3, row++);
-    WriteText(std::string(district.code) + " - " + std::string(district.name));
+// The pages of the district lists: every code on one, or a page an area.
+std::vector<std::vector<const DistrictRule*>> DistrictPages(const ContestRules& rules) {
+  std::vector<std::vector<const DistrictRule*>> pages;
+  for (const DistrictRule& d : rules.districts) {
+    if (pages.empty() || (rules.codesByArea && pages.back().back()->area != d.area)) pages.emplace_back();
+    pages.back().push_back(&d);
   }
-  GetKey();
-  FlushKeyboard();
-  CloseWindow();
+  return pages;
+}
+
+void ShowDistrictTable() {
+  const ContestRules& rules = ActiveRules();
+  const auto pages = DistrictPages(rules);
+  for (size_t page = 0; page < pages.size(); ++page) {
+    const Rect& d = rules.codesByArea ? Region::DistrictTableAreaDialog : Region::DistrictTableDialog;
+    const std::string title =
+        rules.codesByArea ? " " + std::string(AreaName(pages[page].front()->area)) + " (" +
+                                std::to_string(page + 1) + "/" + std::to_string(pages.size()) + ") "
+                          : std::string(" CT PROV. ");
+    OpenWindow(d.x1, d.y1, d.x2, d.y2, title, Colour::DistrictTableTitle, Colour::DistrictTableFrame);
+    ClearWindow();
+    int row = 1;
+    for (const DistrictRule* district : pages[page]) {
+      GotoXY(3, row++);
+      WriteText(std::string(district->code) + " - " + std::string(district->name));
+    }
+    GetKey();
+    FlushKeyboard();
+    CloseWindow();
+  }
 }
 
 bool DistrictWorkedOnBand(uint8_t b, std::string_view text) {
@@ -60,31 +79,40 @@ bool DistrictWorkedOnBand(uint8_t b, std::string_view text) {
 }
 
 void ShowDistrictsWorked() {
-  const Rect& d = Region::DistrictsWorkedDialog;
-  OpenWindow(d.x1, d.y1, d.x2, d.y2, " CT DISTRICTs WKD/REMAINING ", Colour::DistrictsWorkedTitle,
-             Colour::DistrictsWorkedFrame);
-  // Blue like the other views of the lower area: on green the worked
-  // districts, drawn in green, could not be seen.
-  TextBackground(Colour::DistrictsWorkedBackground);
-  ClearWindow();
-  for (uint8_t b = 2; b <= 6; ++b) {
-    TextColor(Colour::DistrictRemaining);
-    WriteText(std::string(BandText[b]) + "  ");
-    int worked = 0;
-    const auto& districts = ActiveRules().districts;
-    for (const DistrictRule& district : districts) {
-      const bool done = DistrictWorkedOnBand(b, std::string(district.code) + "_");
-      if (done) ++worked;
-      TextColor(done ? Colour::DistrictWorked : Colour::DistrictRemaining);
-      WriteText(std::string(district.code) + " ");
+  const ContestRules& rules = ActiveRules();
+  const auto pages = DistrictPages(rules);
+  for (size_t page = 0; page < pages.size(); ++page) {
+    const Rect& d = Region::DistrictsWorkedDialog;
+    const std::string title =
+        rules.codesByArea ? " " + std::string(AreaName(pages[page].front()->area)) +
+                                " WKD/REMAINING (" + std::to_string(page + 1) + "/" +
+                                std::to_string(pages.size()) + ") "
+                          : std::string(" CT DISTRICTs WKD/REMAINING ");
+    OpenWindow(d.x1, d.y1, d.x2, d.y2, title, Colour::DistrictsWorkedTitle,
+               Colour::DistrictsWorkedFrame);
+    // Blue like the other views of the lower area: on green the worked
+    // districts, drawn in green, could not be seen.
+    TextBackground(Colour::DistrictsWorkedBackground);
+    ClearWindow();
+    for (uint8_t b = 2; b <= 6; ++b) {
+      TextColor(Colour::DistrictRemaining);
+      // Three-letter codes leave room for one blank after the band only.
+      WriteText(std::string(BandText[b]) + (rules.codesByArea ? " " : "  "));
+      int worked = 0;
+      for (const DistrictRule* district : pages[page]) {
+        const bool done = DistrictWorkedOnBand(b, std::string(district->code) + "_");
+        if (done) ++worked;
+        TextColor(done ? Colour::DistrictWorked : Colour::DistrictRemaining);
+        WriteText(std::string(district->code) + " ");
+      }
+      TextColor(Colour::DistrictRemaining);
+      WriteText("<" + std::to_string(worked) + "/" + std::to_string(pages[page].size() - worked) + ">");
+      if (b < 6) WriteLine();
     }
-    TextColor(Colour::DistrictRemaining);
-    WriteText("<" + std::to_string(worked) + "/" + std::to_string(districts.size() - worked) + ">");
-    if (b < 6) WriteLine();
+    GetKey();
+    CloseWindow();
+    FlushKeyboard();
   }
-  GetKey();
-  CloseWindow();
-  FlushKeyboard();
   SelectLogWindow();
 }
 

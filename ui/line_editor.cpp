@@ -13,6 +13,7 @@
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/side_files.h"
 #include "model/state.h"
 
 LineEditorState LineEditor;
@@ -186,7 +187,7 @@ void SetClockDialog() {
       });
   // Kept with the contest, as a set PC clock stayed set for the next start.
   if (Clock.CorrectionSeconds != correctionBefore && !Entry.files.name.empty())
-    SaveClockCorrection();
+    WriteSideFile(ClockFileName(), SaveClockCorrection);
 }
 
 void EditQsoTimeDialog() {

@@ -10,6 +10,7 @@
 
 #include "console/input.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/windows.h"
 #include "model/colours.h"
 #include "model/layout.h"
@@ -48,6 +49,11 @@ bool StepDown() {
 
 }  // namespace
 
+void WritePoints(int row, uint8_t points) {
+  GotoXY(LogCol::P - 1, row);
+  WriteText(RightAligned(std::to_string(points), 2));
+}
+
 void DrawLogLine(uint16_t k, int row) {
   if (k < 1 || k > Log.LogCapacity || !SlotExists(k)) {
     GotoXY(1, row);
@@ -63,8 +69,7 @@ void DrawLogLine(uint16_t k, int row) {
   WriteField(LogCol::Rs, row, 3, q.RS.view());
   WriteField(LogCol::Rr, row, 3, q.RR.view());
   WriteField(LogCol::Nrr, row, 3, q.NRR.view());
-  GotoXY(LogCol::P, row);
-  WriteNumber(q.P);
+  WritePoints(row, q.P);
   WriteField(LogCol::Dxcc, row, 6, q.DXCC.view());
   WriteField(LogCol::Dist, row, 4, q.DIST.view());
   if (ActiveRules().modePerQso) WriteField(LogCol::Mode, row, 3, ModeText(q.Mode));

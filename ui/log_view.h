@@ -7,6 +7,9 @@
 // Draw slot k as one row of the log window. Slots past LogCapacity are drawn
 // as blank rows.
 void DrawLogLine(uint16_t k, int row);
+// The points column of a log window row: right-aligned in the two columns
+// before the DXCC's, so that 10 points stand clear of it.
+void WritePoints(int row, uint8_t points);
 // Draw the last lines of the loaded log; the entry line on the new-QSO line.
 void ShowLogTail();
 void DrawLogPage(int mode);  // 0: CurrentQsoNr on row 1; 1: CurrentQsoNr on row 11

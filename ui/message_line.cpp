@@ -6,6 +6,7 @@
 #include "console/text.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/side_files.h"
 #include "ui/message_line.h"
 #include "ui/screen_regions.h"
 
@@ -17,4 +18,25 @@ void ShowMessageLine(int row, std::string_view message) {
   ClearWindow();
   WriteText(" " + UpperCaseText(message));
   SelectLogWindow();
+}
+
+namespace {
+
+constexpr int SideFileMessageRow = 19;
+
+// The strip ShowMessageLine draws, written cell by cell.
+void PutMessageCells(int row, std::string_view message) {
+  message = message.substr(0, ScreenCols - MessageCol - 1);
+  const std::string text = " " + UpperCaseText(message) + " ";
+  const uint8_t attr = static_cast<uint8_t>(Colour::MessageBackground << 4 | Colour::MessageText);
+  for (size_t i = 0; i < text.size(); ++i)
+    PutCell(MessageCol + static_cast<int>(i), row, Cell{static_cast<uint8_t>(text[i]), attr});
+}
+
+}  // namespace
+
+void SideFileTick() {
+  if (SideFileRetryDue()) RetrySideFiles();
+  const std::string message = TakeSideFileMessage();
+  if (!message.empty()) PutMessageCells(SideFileMessageRow, message);
 }

@@ -8,6 +8,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/notebook_file.h"
+#include "model/side_files.h"
 #include "model/state.h"
 #include "ui/line_editor.h"
 #include "ui/message_line.h"
@@ -116,8 +117,10 @@ void CopyNoteToNewQso() {
 
 void SaveNotebook() {
   const int cx = WhereX(), cy = WhereY();
-  WriteNotebookFile();
-  ShowMessageLine(19, " Note-book saved -> " + Entry.files.notes + " ");
+  // A failure is shown on the message row by the tick and tried again; the
+  // notes stay unsaved for the quit until a write succeeds.
+  if (WriteSideFile(NotebookFileName(), WriteNotebookFile))
+    ShowMessageLine(19, " Note-book saved -> " + Entry.files.notes + " ");
   GotoXY(cx, cy);
 }
 

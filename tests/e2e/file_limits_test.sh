@@ -111,6 +111,26 @@ if [ "$mounted" = 1 ]; then
   expect_report "full disk, archive then quit" 101 "pdlog: runtime error 101 at write: TEST.PAR: No space left on device"
   cmp -s "$dir/TEST.LOG" <(log_of 67) || e2e_fail "full disk, quit: TEST.LOG changed"
   cmp -s "$dir/TEST.PAR" <(par 0) || e2e_fail "full disk, quit: TEST.PAR changed"
+  # The minute .PAR save on the full disk: the message, logging goes on, and
+  # the save is tried again once there is room. 30 ticks short of a minute of
+  # operating time; one record leaves room on the .LOG's page for more.
+  fresh 1
+  par $((1092 - 30)) >"$dir/TEST.PAR"
+  dd if=/dev/zero of="$dir/fill" bs=4096 2>/dev/null
+  run_pdlog "" full
+  e2e_wait_for "TEST.PAR NOT SAVED: NO SPACE LEFT ON DEVICE" 10
+  qso K1ABC 2
+  e2e_wait_row 9 '^║ +3 '
+  [ "$(stat -c %s "$dir/TEST.LOG")" = 122 ] || e2e_fail "full disk, minute save: the QSO was not stored"
+  cmp -s "$dir/TEST.PAR" <(par $((1092 - 30))) || e2e_fail "full disk, minute save: TEST.PAR changed"
+  rm -f "$dir/fill"
+  _par_saved() { [ "$(sed -n 6p "$dir/TEST.PAR" | tr -d '\r')" -ge 1092 ]; }
+  e2e_poll 20 _par_saved || e2e_fail "full disk, minute save: not tried again once there was room"
+  quit
+  [ "$(e2e_shell_status 20)" = 0 ] || e2e_fail "full disk, minute save: the quit failed: $(e2e_stderr)"
+  e2e_expect_sane_terminal
+  no_temporaries "full disk, minute save"
+  echo "file_limits_test: full disk, minute save: TEST.PAR NOT SAVED: NO SPACE LEFT ON DEVICE; a QSO stored; saved again once there was room"
   rm -f "$dir/fill"
   e2e_type "cd /"
   e2e_keys Enter
@@ -120,7 +140,7 @@ if [ "$mounted" = 1 ]; then
   e2e_type "cd $(printf '%q' "$dir")"
   e2e_keys Enter
 else
-  echo "file_limits_test: no tmpfs can be mounted here; the full disk is tried through the limit alone"
+  echo "file_limits_test: SKIPPED the full disk (no tmpfs can be mounted here); the limit alone is tried"
 fi
 
 # ---- The fault switch at every write, fsync and rename of a short contest ----
@@ -168,7 +188,7 @@ contest
 [ "$(e2e_shell_status 20)" = 0 ] || e2e_fail "the contest without a fault failed: $(e2e_stderr)"
 total=$(wc -l <"$E2E_TMP/trace")
 ((total > 20)) || e2e_fail "only $total file operations counted"
-reports=0 messages=0
+reports=0 messages=0 side=0
 for ((n = 1; n <= total; ++n)); do
   op=$(sed -n "${n}p" "$E2E_TMP/trace")
   fresh 0
@@ -176,8 +196,18 @@ for ((n = 1; n <= total; ++n)); do
   contest
   status=$(e2e_shell_status 20)
   if [ "$status" = 0 ]; then
-    [[ $op == *ARCH* ]] || e2e_fail "fault at $op: the run ended with 0"
-    messages=$((messages + 1))
+    # Only the archive copy and a side file written while logging (here the
+    # station learnt, appended to ZI_VUVU.DAT, which the quit writes again)
+    # may fail and leave the run going.
+    prev=$(sed -n "$((n - 1))p" "$E2E_TMP/trace")
+    if [[ $op == *ARCH* ]]; then
+      messages=$((messages + 1))
+    elif [[ $op == *ZI_VUVU.DAT || ($op == *" fsync ." && $prev == *ZI_VUVU.DAT) ]]; then
+      grep -q "CT1ABC        LX" "$dir/ZI_VUVU.DAT" || e2e_fail "fault at $op: the station was lost"
+      side=$((side + 1))
+    else
+      e2e_fail "fault at $op: the run ended with 0"
+    fi
   else
     [ "$status" = 101 ] || e2e_fail "fault at $op: status $status"
     [[ $(e2e_stderr) == "pdlog: runtime error 101 at "* ]] || e2e_fail "fault at $op: '$(e2e_stderr)'"
@@ -189,5 +219,5 @@ for ((n = 1; n <= total; ++n)); do
   size=$(stat -c %s "$dir/TEST.LOG")
   ((size % 61 == 0)) || e2e_fail "fault at $op: TEST.LOG is $size bytes"
 done
-echo "file_limits_test: the fault switch at each of $total operations: $reports reports, $messages archive messages"
+echo "file_limits_test: the fault switch at each of $total operations: $reports reports, $messages archive messages, $side side-file messages"
 echo "file_limits_test: ok"

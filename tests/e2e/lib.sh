@@ -93,9 +93,48 @@ _e2e_stop_server() {
 
 e2e_cleanup() {
   [ -S "$E2E_SOCKET" ] && _e2e_stop_server
+  e2e_stop_rigctld
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
+
+# e2e_start_rigctld [rigctld options]: hamlib's dummy radio (rigctld -m 1) on
+# a free localhost port, in E2E_RIGCTLD_PORT (and E2E_RIG_PORT, its pid in
+# E2E_RIG_PID) once it answers; stopped by its pid in e2e_stop_rigctld and at
+# the end of the script, woken first if a test stopped it.
+E2E_RIGCTLD_PID=""
+E2E_RIGCTLD_PORT=""
+E2E_RIG_PID=""
+E2E_RIG_PORT=""
+e2e_stop_rigctld() {
+  if [ -n "$E2E_RIGCTLD_PID" ]; then
+    kill -CONT "$E2E_RIGCTLD_PID" 2>/dev/null
+    kill "$E2E_RIGCTLD_PID" 2>/dev/null
+    wait "$E2E_RIGCTLD_PID" 2>/dev/null
+    E2E_RIGCTLD_PID=""
+  fi
+}
+_e2e_port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+_e2e_rigctld_answers() { rigctl -m 2 -r "127.0.0.1:$E2E_RIGCTLD_PORT" f >/dev/null 2>&1; }
+e2e_start_rigctld() {
+  local tool try
+  for tool in rigctld rigctl; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is needed (Debian libhamlib-utils, tools/install-deps.sh)"
+  done
+  for _ in 1 2 3 4 5; do
+    try=$((20000 + RANDOM % 40000))
+    _e2e_port_free "$try" || continue
+    rigctld -m 1 "$@" -T 127.0.0.1 -t "$try" >"$E2E_TMP/rigctld.log" 2>&1 &
+    E2E_RIGCTLD_PID=$!
+    E2E_RIGCTLD_PORT=$try
+    E2E_RIG_PID=$E2E_RIGCTLD_PID
+    E2E_RIG_PORT=$try
+    e2e_poll 5 _e2e_rigctld_answers && return 0
+    e2e_stop_rigctld
+  done
+  E2E_RIGCTLD_PORT=""
+  e2e_fail "rigctld did not start on a free port"
+}
 
 # True when a terminfo entry exists for $1.
 _e2e_has_terminfo() {
@@ -399,3 +438,6 @@ e2e_expect_sane_terminal() {
 
 # e2e_fingerprint <dir>: names, sizes and checksums of the files in dir.
 e2e_fingerprint() { (cd "$1" && find . -type f ! -name 'stty.*' -exec md5sum {} + | sort -k 2); }
+
+# e2e_radio <rigctl command...>: ask the radio through rigctl's NET model.
+e2e_radio() { rigctl -m 2 -r "127.0.0.1:$E2E_RIGCTLD_PORT" "$@" 2>/dev/null; }

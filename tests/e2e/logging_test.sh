@@ -214,7 +214,7 @@ expect_highlight 12  # 80 m wraps to 10 m
 e2e_keys M-F1 M-F1 M-F1 M-F1
 expect_highlight 11
 e2e_wait_cells 13 30 "15 "
-stored=$(od -An -tx1 -v "$log")
+stored=$(od -An -tx1 -v -N 365 "$log")  # all but QSO 6's points
 
 # ---- Moving through the log ----
 e2e_keys C-Home
@@ -271,8 +271,11 @@ e2e_wait_gone "JUMP TO"
 expect_entry 2 7
 e2e_keys C-End
 expect_entry 7 12
-# Nothing of this reached the file: changes of logged lines wait for the quit.
-[ "$(od -An -tx1 -v "$log")" = "$stored" ] || e2e_fail "moving through the log changed the .LOG"
+# A change left on a logged line is stored when the line is left: QSO 6's
+# points, now 2; nothing else of this reached the file.
+[ "$(record "$log" 6 | cut -d'|' -f4,5,11)" = "15 |JA1ABC|2" ] ||
+  e2e_fail "QSO 6 on disk is '$(record "$log" 6)', expected the points changed to 2"
+[ "$(od -An -tx1 -v -N 365 "$log")" = "$stored" ] || e2e_fail "moving through the log changed the .LOG"
 
 # ---- C-j: archive copy to the --archive directory ----
 e2e_keys C-j

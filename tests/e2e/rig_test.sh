@@ -13,10 +13,6 @@ src=$2
 source "$src/tests/e2e/lib.sh"
 pdlog=$(e2e_absolute "$1")
 
-for tool in rigctld rigctl; do
-  command -v "$tool" >/dev/null || e2e_fail "$tool is needed (Debian libhamlib-utils, tools/install-deps.sh)"
-done
-
 E=$'\e'
 dir="$E2E_TMP/contest"
 mkdir -p "$dir"
@@ -24,31 +20,9 @@ cp "$src/data/PFXWRLD.DAT" "$dir/"
 printf 'F1XYZ\r\nF\r\nJOHN\r\nPARIS\r\n\r\n0\r\n' >"$dir/TEST.PAR"
 
 # ---- rigctld, started here and stopped by its pid ----
-rigctld_pid=""
-stop_rigctld() {
-  if [ -n "$rigctld_pid" ]; then
-    kill "$rigctld_pid" 2>/dev/null
-    wait "$rigctld_pid" 2>/dev/null
-    rigctld_pid=""
-  fi
-}
-trap 'stop_rigctld; e2e_cleanup' EXIT
-
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-radio() { rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
-radio_answers() { radio f >/dev/null; }
-port=""
-for _ in 1 2 3 4 5; do
-  try=$((20000 + RANDOM % 40000))
-  port_free "$try" || continue
-  rigctld -m 1 -T 127.0.0.1 -t "$try" >"$E2E_TMP/rigctld.log" 2>&1 &
-  rigctld_pid=$!
-  port=$try
-  e2e_poll 5 radio_answers && break
-  stop_rigctld
-  port=""
-done
-[ -n "$port" ] || e2e_fail "rigctld did not start on a free port"
+e2e_start_rigctld
+port=$E2E_RIG_PORT
+radio() { e2e_radio "$@"; }
 
 # ---- Reading the screen ----
 khz() { e2e_cells 4 50 11; }
@@ -98,7 +72,7 @@ expect_band 8 "20 "
 e2e_assert_cells 8 15 "              "
 
 # ---- rigctld gone: RIG?, and typing goes on ----
-stop_rigctld
+e2e_stop_rigctld
 expect_khz "       RIG?"
 e2e_wait_row_escaped 4 "${E}\[93m *RIG\?"  # yellow
 e2e_type "G4XYZ"

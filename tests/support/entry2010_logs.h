@@ -76,18 +76,7 @@ inline EntryHeader Entry2010Header() {
   return h;
 }
 
-// The default rules with a mode per QSO, the 80-byte log and the entry
-// files of 2010.
-inline const ContestRules& RulesWithModes() {
-  static const ContestRules rules = [] {
-    ContestRules r = DefaultRules();
-    r.modePerQso = true;
-    r.logFormat = LogFormat::Records80;
-    r.logCapacity = 9999;
-    r.entryFiles3 = true;
-    return r;
-  }();
-  return rules;
-}
+// The rule set of the fixtures' contest.
+inline const ContestRules& RulesOf2010() { return *FindRuleSet("2010"); }
 
 inline const UtcTime Entry2010Created{2027, 6, 13, 12, 5, 9};

@@ -192,3 +192,42 @@ inline std::vector<QsoRecord> ManyQsos(int count) {
                            "DL" + std::to_string(k) + "A", "59", "59", "001"));
   return qsos;
 }
+
+// --- "hostile": texts from a hand-edited .PAR and a damaged record, holding
+// line ends, ESC sequences, DEL and an ADIF header that ends itself early.
+inline std::vector<QsoRecord> HostileLog() {
+  return {
+      MakeQso("   1", "100624", "1234", "20 ", "Q0\x1b[2JABC", "59", "59", "LX", "Q0   "),
+      MakeQso("   2", "10\r\n24", "12\x1b" "4", "40 ", "K1\rQSO:", "5\x7f", "59", "0\n1", "K    "),
+  };
+}
+inline ContestParams HostileParams() {
+  ContestParams p;
+  p.StationCall = "<eoh><call:4>FAKE<eor>";
+  p.OwnPrefix = "Q0";
+  p.OperatorName = "JOHN\rCLAIMED-SCORE: 999999";
+  p.HomeAddress = "STREET\r\nQSO: 14000 PH 2024-06-10 1234 FAKE";
+  p.PortableAddress = "\x1b]0;title\x07";
+  return p;
+}
+inline PrintDialogValues HostilePrint() {
+  PrintDialogValues v = ExamplePrint();
+  v.Club = "CLUB\x1b[31m\r\nEND-OF-LOG:";
+  v.Antenna = "DIPOLE\x0c";
+  return v;
+}
+// The bytes below 20h or 7Fh that are not a CR LF line end (nor, where
+// allowed, the form feed line of a page break).
+inline size_t StrayControlBytes(const std::string& file, bool formFeeds = false) {
+  size_t stray = 0;
+  for (size_t i = 0; i < file.size(); ++i) {
+    const auto b = static_cast<unsigned char>(file[i]);
+    if (b == '\r' && i + 1 < file.size() && file[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    if (formFeeds && b == 0x0C && i >= 2 && file.compare(i - 2, 2, "\r\n") == 0) continue;
+    if (b < 0x20 || b == 0x7F) ++stray;
+  }
+  return stray;
+}
