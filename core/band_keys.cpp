@@ -79,7 +79,7 @@ void SetModeOfNewQsos(QsoMode mode) {
       SelectLogWindow();
       WriteField(LogCol::Rs, Entry.EntryRow, 3, line.RS.view());
       WriteField(LogCol::Rr, Entry.EntryRow, 3, line.RR.view());
-      WriteField(LogCol::Mode, Entry.EntryRow, 3, ModeText(mode));
+      DrawModeColumn(Entry.EntryRow, mode);
     }
   }
   RestoreWindowState(saved);

@@ -96,7 +96,7 @@ Step CallStep(Cycle& cycle) {
     if (line.RS.empty()) line.RS = DefaultReport(line.Mode);
     if (line.RR.empty()) line.RR = DefaultReport(line.Mode);
   }
-  if (modes) WriteAt(LogCol::Mode, ModeText(line.Mode));
+  if (modes) DrawModeColumn(Entry.EntryRow, line.Mode);
   WriteAt(LogCol::Nr, line.NR.view());
   WriteAt(LogCol::Utc, line.UTC.view());
   WriteAt(LogCol::Band, line.BAND.view());
@@ -212,7 +212,7 @@ Step AcceptCallStep(Cycle& cycle) {
       line.CALL.clear();
     } else {
       line.Mode = *mode;
-      WriteAt(LogCol::Mode, ModeText(line.Mode));
+      DrawModeColumn(Entry.EntryRow, line.Mode);
     }
     return Step::Call;
   }

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/windows.h"
+#include "core/band_keys.h"
 #include "core/log.h"
 #include "core/message_keys.h"
 #include "core/rig_watch.h"
@@ -207,6 +208,7 @@ void StartUp() {
   DrawMainFrame();
   DrawStatsFrame();
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  DrawModeInHeader();
   RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();
