@@ -147,7 +147,7 @@ void RadioTick() {
   RadioFacts r;
   r.stationName = Feed.stationName;
   r.freq = r.txFreq = reading.hz / 10;
-  r.mode = "SSB";
+  r.mode = ActiveRules().modeText;
   r.opCall = RemoveChar(Params.StationCall, ' ');
   r.radioName = "hamlib " + std::to_string(Options.rigModel);
   r.connected = reading.status == RigStatus::Answering;

@@ -308,6 +308,40 @@ std::string Css() {
   return css;
 }
 
+// A section listing QSOs, none when there are none.
+void QsoListSection(std::string& out, const ContestLog& log, const std::vector<uint16_t>& nrs,
+                    const std::string& id, const std::string& heading, const std::string& note) {
+  if (nrs.empty()) return;
+  out += "<section id=\"" + id + "\"><h2>" + heading + " (" + std::to_string(nrs.size()) +
+         ")</h2><p>" + note + "</p>";
+  QsoTable(out, (id + "-list").c_str(), nullptr);
+  for (uint16_t k : nrs) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
+  out += "</tbody></table></section>\n";
+}
+
+// The districts across, a row a band: a rule set of few codes.
+void DistrictColumns(std::string& out, const ReportFigures& f) {
+  out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
+         "<th>BAND</th>";
+  const auto& districts = f.rules->districts;
+  const int districtCount = static_cast<int>(districts.size());
+  for (const DistrictRule& d : districts)
+    out += "<th title=\"" + std::string(d.name) + "\">" + std::string(d.code) + "</th>";
+  out += "<th>WKD/REM</th></tr></thead><tbody>";
+  for (uint8_t b = 2; b <= 6; ++b) {
+    out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
+    for (int d = 1; d <= districtCount; ++d) {
+      const bool w = f.districtWorked[b][d];
+      const std::string code(districts[d - 1].code);
+      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" + code +
+             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
+    }
+    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
+           std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
+  }
+  out += "</tbody></table></section>\n";
+}
+
 // The districts and counties a row each, by area, the bands across: a rule
 // set of many codes.
 void DistrictRows(std::string& out, const ReportFigures& f) {
@@ -465,29 +499,10 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   out += "</section>\n";
 
   // Districts by band, as CHKD shows them.
-  if (f.rules->codesByArea) {
+  if (f.rules->codesByArea)
     DistrictRows(out, f);
-  } else {
-  out += "<section id=\"districts\"><h2>CT districts worked</h2><table class=\"grid\"><thead><tr>"
-         "<th>BAND</th>";
-  const auto& districts = f.rules->districts;
-  const int districtCount = static_cast<int>(districts.size());
-  for (const DistrictRule& d : districts)
-    out += "<th title=\"" + std::string(d.name) + "\">" + std::string(d.code) + "</th>";
-  out += "<th>WKD/REM</th></tr></thead><tbody>";
-  for (uint8_t b = 2; b <= 6; ++b) {
-    out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th>";
-    for (int d = 1; d <= districtCount; ++d) {
-      const bool w = f.districtWorked[b][d];
-      const std::string code(districts[d - 1].code);
-      out += std::string("<td") + (w ? " class=\"wkd\"" : "") + " data-district=\"" + code +
-             "\" data-worked=\"" + (w ? "1" : "0") + "\">" + (w ? code : "") + "</td>";
-    }
-    out += "<td class=\"count\">" + std::to_string(f.districtCount[b]) + "/" +
-           std::to_string(districtCount - f.districtCount[b]) + "</td></tr>";
-  }
-  out += "</tbody></table></section>\n";
-  }
+  else
+    DistrictColumns(out, f);
 
   // Countries by band.
   out += "<section id=\"countries\"><h2>Countries worked per band</h2>";
@@ -533,24 +548,11 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
   }
   out += "</section>\n";
 
-  if (!f.outsidePeriod.empty()) {
-    out += "<section id=\"outside\"><h2>QSOs outside the contest period (" +
-           std::to_string(f.outsidePeriod.size()) +
-           ")</h2><p>Logged before or after the contest of their year by the " +
-           std::string(f.rules->id) + " rules; counted in the statistics as logged.</p>";
-    QsoTable(out, "outside-list", nullptr);
-    for (uint16_t k : f.outsidePeriod) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
-    out += "</tbody></table></section>\n";
-  }
-
-  if (!f.undated.empty()) {
-    out += "<section id=\"undated\"><h2>QSOs without a date or time (" +
-           std::to_string(f.undated.size()) +
-           ")</h2><p>Counted in the statistics, left out of the charts and rates.</p>";
-    QsoTable(out, "undated-list", nullptr);
-    for (uint16_t k : f.undated) out += "<tr>" + QsoCells(Qso(log, k), k) + "</tr>";
-    out += "</tbody></table></section>\n";
-  }
+  QsoListSection(out, log, f.outsidePeriod, "outside", "QSOs outside the contest period",
+                 "Logged before or after the contest of their year by the " +
+                     std::string(f.rules->id) + " rules; counted in the statistics as logged.");
+  QsoListSection(out, log, f.undated, "undated", "QSOs without a date or time",
+                 "Counted in the statistics, left out of the charts and rates.");
 
   out += "</body>\n</html>\n";
   return out;

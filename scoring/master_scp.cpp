@@ -357,11 +357,8 @@ std::string MasterScpLoadLine() {
   uint32_t count = CountOf(MasterScp), damaged = MasterScp.damagedLines;
   if (MasterScpLoading()) {
     const int64_t counted = Pending->calls.load();
-    if (counted < 0) {
-      const std::string from =
-          MasterScp.source == ScpSource::ContestDir ? "the contest directory" : MasterScp.path;
-      return head + "reading from " + from + ", for the live list.";
-    }
+    // Short, so that it never wraps: the count takes its place on its row.
+    if (counted < 0) return head + "being read, for the live list.";
     count = static_cast<uint32_t>(counted);
     damaged = Pending->damaged.load();
   }

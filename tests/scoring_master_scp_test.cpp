@@ -251,7 +251,7 @@ TEST_F(MasterScpLoadTest, ABackgroundLoadGivesWhatALoadInLineGives) {
     const std::string early = MasterScpLoadLine();
     if (MasterScpLoading()) {
       EXPECT_TRUE(early == line ||
-                  early == "MASTER.SCP -> reading from the contest directory, for the live list.")
+                  early == "MASTER.SCP -> being read, for the live list.")
           << early;
     }
   }
