@@ -32,6 +32,9 @@ expect_mode() { e2e_poll 5 _mode_is "$1" "$2" || e2e_fail "row $1 mode '$(mode_o
 stored_khz() { od -An -tu4 -j $((($1 - 1) * 80 + 65)) -N4 "$dir/PD10.LOG" | tr -d ' '; }
 records() { echo $(($(stat -c %s "$dir/PD10.LOG" 2>/dev/null || echo 0) / 80)); }
 _records_are() { [ "$(records)" = "$1" ]; }
+# The radio's kHz in the header, as the program last read it.
+_khz_is() { [ "$(e2e_cells 4 50 11)" = "$1" ]; }
+expect_khz() { e2e_poll 5 _khz_is "$1" || e2e_fail "the header shows '$(e2e_cells 4 50 11)', expected '$1'"; }
 qso() {
   e2e_type "$1"
   e2e_keys Enter Enter Enter
@@ -43,6 +46,7 @@ radio F 14250000
 radio M USB 2400
 e2e_open_contest "$dir" "$pdlog" --scp off --rig "2:127.0.0.1:$E2E_RIG_PORT" PD10
 expect_mode 7 "SSB"
+expect_khz "14250.0 kHz"
 
 # ---- SSB, the radio's kHz ----
 qso CT1ABC LX
@@ -53,6 +57,7 @@ e2e_poll 5 _records_are 1 || e2e_fail "QSO 1 not stored"
 radio M CW 500
 radio F 14025000
 expect_mode 8 "CW "
+expect_khz "14025.0 kHz"
 e2e_wait_row 8 '^║ +2 +20 599 599'
 # The same station on CW: no dupe (the station database fills its LX in);
 # the dupe window lists the SSB QSO, in its mode.
@@ -72,6 +77,7 @@ e2e_wait_row 9 '^║ +3 +20 59  59'
 
 # ---- 30 m with the line on 20 m: a warning before the QSO is stored ----
 radio F 10120000
+expect_khz "10120.0 kHz"
 qso DL2ABC 5
 e2e_wait_for "RIG 10120 KHZ, NOT 20 M: ENTER=LOG"
 sleep 0.3
