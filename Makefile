@@ -5,20 +5,30 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 3
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-asan test-fuzz fixtures bench clean
+.PHONY: all deps deps-run build build-pdlog run test test-plain test-asan test-fuzz fixtures bench clean
 
 all: build
 
-# The Debian packages a fresh machine lacks.
+# The Debian packages a fresh machine lacks: for pdlog alone, or for
+# everything (the tests, benchmarks and fuzzers too).
+deps-run:
+	bash tools/install-deps.sh run
 deps:
-	bash tools/install-deps.sh
+	bash tools/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPDLOG_TESTS=ON -DPDLOG_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# pdlog alone. A fresh build directory is set up without the tests and
+# benchmarks, which need packages pdlog does not; one that has them keeps them.
+build-pdlog: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DPDLOG_TESTS=OFF -DPDLOG_BENCH=OFF)
+	cmake --build $(BUILD) -j $(JOBS) --target pdlog
+
 # Start pdlog in demo/, a contest directory with the shipped prefix table.
-run: build
+run: build-pdlog
 	mkdir -p demo/archive
 	[ -e demo/PFXWRLD.DAT ] || cp data/PFXWRLD.DAT demo/
 	[ -e demo/DEMO.PAR ] || cp data/demo/DEMO.PAR demo/

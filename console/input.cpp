@@ -57,6 +57,14 @@ void RingBell() {
   if (Console.backend && !Console.bellOff) Be().Bell();
 }
 
+void RefuseInput() {
+  RingBell();
+  // Typed after the refused key and before the bell was heard, they were
+  // meant for something else: in the field asked for again they would be
+  // logged where the operator did not mean them.
+  while (Console.backend && KeyPressed()) GetKey();
+}
+
 PcKey GetKey() {
   if (Console.scanPending) {
     Console.scanPending = false;
@@ -111,8 +119,11 @@ bool KeyPressed() {
 
 namespace {
 
-// ReadLine; with giveUp, Escape on an empty line ends it and sets gaveUp.
-std::string ReadLineUntil(int capacity, bool giveUp, bool& gaveUp) {
+enum class EscapeKey { Erases, GivesUpWhenEmpty, GivesUp };
+
+// ReadLine; Escape erases the line, or gives up (gaveUp set) on an empty line
+// or at once.
+std::string ReadLineUntil(int capacity, EscapeKey escape, bool& gaveUp) {
   gaveUp = false;
   std::string line;
   // Where each character was echoed: a line may wrap at the window's edge (or
@@ -137,9 +148,10 @@ std::string ReadLineUntil(int capacity, bool giveUp, bool& gaveUp) {
     if (key.ch == Key::Backspace) {
       if (!line.empty()) eraseLast();
     } else if (key.ch == Key::Escape) {
-      if (giveUp && line.empty()) {
+      if (escape == EscapeKey::GivesUp ||
+          (escape == EscapeKey::GivesUpWhenEmpty && line.empty())) {
         gaveUp = true;
-        return line;
+        return {};
       }
       while (!line.empty()) eraseLast();
     } else if (key.ch >= 0x20 && static_cast<int>(line.size()) < capacity) {
@@ -160,12 +172,18 @@ std::string ReadLineUntil(int capacity, bool giveUp, bool& gaveUp) {
 
 std::string ReadLine(int capacity) {
   bool gaveUp = false;
-  return ReadLineUntil(capacity, false, gaveUp);
+  return ReadLineUntil(capacity, EscapeKey::Erases, gaveUp);
 }
 
 bool ReadLineOrGiveUp(int capacity, std::string& line) {
   bool gaveUp = false;
-  line = ReadLineUntil(capacity, true, gaveUp);
+  line = ReadLineUntil(capacity, EscapeKey::GivesUpWhenEmpty, gaveUp);
+  return !gaveUp;
+}
+
+bool ReadLineOrEscape(int capacity, std::string& line) {
+  bool gaveUp = false;
+  line = ReadLineUntil(capacity, EscapeKey::GivesUp, gaveUp);
   return !gaveUp;
 }
 

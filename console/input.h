@@ -29,6 +29,8 @@ bool KeyPressed();
 std::string ReadLine(int capacity);
 // The same, but Escape on an empty line gives up: false, and line empty.
 bool ReadLineOrGiveUp(int capacity, std::string& line);
+// The same, but Escape gives up whatever has been typed.
+bool ReadLineOrEscape(int capacity, std::string& line);
 // The same, read as an unsigned 16-bit number; none for input that is not one.
 std::optional<uint16_t> ReadNumber();
 
@@ -57,3 +59,5 @@ void WakeInTicks(int ticks);
 void PresentScreen();
 // Ring the terminal's bell once (a refused input), unless the bell is off.
 void RingBell();
+// A refused key: the bell, and the keys typed ahead dropped.
+void RefuseInput();

@@ -132,6 +132,12 @@ void CloseWindow() {
   ReframeTopWindow(true);
 }
 
+bool CoveredByWindow(int x1, int x2, int y) {
+  for (const WindowNode* w = WindowStack.top.get(); w; w = w->next.get())
+    if (y >= w->y1 && y <= w->y2 && x1 <= w->x2 && x2 >= w->x1) return true;
+  return false;
+}
+
 void FlushKeyboard() {
   while (KeyPressed()) GetKey();
 }

@@ -41,6 +41,9 @@ void OpenWindow(int x1, int y1, int x2, int y2, std::string_view title, uint8_t 
 // Remove the top window, restoring the cells it covered and the caller's
 // window, cursor and attribute.
 void CloseWindow();
+// True when an open window (frame included) covers any of the cells x1..x2 of
+// row y: what is drawn there on its own, as the clock is, would land on it.
+bool CoveredByWindow(int x1, int x2, int y);
 // Frame the top window double (active) or single (inactive); the current text
 // window and its cursor stay as they are.
 void ReframeTopWindow(bool active);

@@ -130,12 +130,16 @@ void ShowCodeNotFilled(const QsoRecord& line, const std::string& code) {
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
   Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view(), line.Mode);
+  // A district filled in, by the station database or the call history, is a
+  // suggestion the operator may type over.
+  const bool nrrWasEmpty = line.NRR.empty();
   if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
     if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
     if (!StationDb.codeNotFilled.empty()) ShowCodeNotFilled(line, StationDb.codeNotFilled);
   }
   PrefillFromCallHistory(line);
+  if (nrrWasEmpty && !line.NRR.empty() && OnNewLine()) Editor.NrrSuggestedOn = Log.CurrentQsoNr;
   if (Entry.DupeFlag) line.P = 0;
   WritePoints(Entry.EntryRow, line.P);
   if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
@@ -200,7 +204,7 @@ Step AcceptCallStep(Cycle& cycle) {
     // refused like a command word this build lacks: the new line keeps the
     // number to be corrected, a logged QSO its call.
     const bool sent = RequestRigFrequency(std::stoll(typed) * 1000);
-    if (!sent) RingBell();
+    if (!sent) RefuseInput();
     if (OnNewLine()) line.CALL = sent ? std::string() : typed;
     return Step::Call;
   }
@@ -297,7 +301,7 @@ Step CheckNrrStep(Cycle&) {
   }
   if (!IsDistrictCode(ActiveRules(), nrr)) {
     line.NRR.clear();
-    RingBell();  // or keys typed ahead land in the field asked for again unnoticed
+    RefuseInput();  // or keys typed ahead land in the field asked for again unnoticed
     return Step::Nrr;
   }
   WarnOfACodeOutOfItsArea(line);

@@ -80,16 +80,17 @@ std::optional<Exit> Leaving() {
   return Leave;
 }
 
-std::optional<Exit> HelpThenBack() {
+// The help over the log; the call goes on being typed where it was.
+void HelpOverTheLog() {
   ShowHelp();
   TextBackground(Colour::LogBackground);
-  return Exit::Back;
 }
 
 // Operating time does not count while the screen is dark.
 std::optional<Exit> ScreenSaverKey() {
   Clock.ClockCounting = false;
   RunScreenSaver(ScreenSaverBanner());
+  GetKey();  // the key that wakes the screen is not meant for the call
   Clock.ClockCounting = true;
   TextBackground(Colour::LogBackground);
   TextColor(Colour::LogText);
@@ -134,7 +135,7 @@ const HotKey CallHotKeys[] = {
     {Extended(Key::AltP), Leaving<Exit::PartialCheck>},
     {Extended(Key::AltN), Reopening<OpenNotebook>},
     {Ordinary(Key::CtrlN), Continuing<SaveNotebook>},
-    {Extended(Key::AltH), HelpThenBack},
+    {Extended(Key::AltH), KeepingTheCursor<HelpOverTheLog>},
     {Extended(Key::AltS), Reopening<FindInLog>},
     {Extended(Key::AltM), ScreenSaverKey},
     // The band keys, and the Ctrl keys that ChangeBand takes like them.
@@ -209,7 +210,7 @@ struct FieldEdit {
     const bool room = kind == FieldKind::Call ? static_cast<int>(t.size()) < capacity
                                               : Editor.FieldCursor <= capacity;
     if (!room) {
-      if (kind == FieldKind::Call) RingBell();  // a call cut short unnoticed would be logged
+      if (kind == FieldKind::Call) RefuseInput();  // a call cut short unnoticed would be logged
       return;
     }
     if (kind == FieldKind::Call) {
@@ -249,6 +250,24 @@ struct FieldEdit {
   }
 
   void MoveCursor() { cursorAt(x + Editor.FieldCursor - 1); }
+
+  // A district the station database filled in is only a suggestion: the
+  // operator types what he hears, so the first character typed replaces it.
+  // A key that leaves the field keeps it; any other key makes it his to edit.
+  void TakeSuggestion(const PcKey& key) {
+    if (kind != FieldKind::Nrr || Editor.NrrSuggestedOn != Log.CurrentQsoNr || !OnNewLine())
+      return;
+    const bool leaves = !key.extended() && (key.ch == Key::Enter || key.ch == Key::Tab ||
+                                            key.ch == Key::Space || key.ch == '+');
+    if (leaves) return;
+    Editor.NrrSuggestedOn = 0;
+    if (key.extended() || !InFieldSet(kind, key.ch)) return;
+    store(std::string());
+    Editor.FieldCursor = 1;
+    cursorAt(x);
+    for (int i = 0; i < capacity; ++i) WriteChar(' ');
+    cursorAt(x);
+  }
 
   // The moves through the log, shared by the three editors; a page move in
   // CALL reopens it after the page.
@@ -342,6 +361,7 @@ struct FieldEdit {
       }
       if (MessageKey(key)) continue;
       if (!key.extended()) key.ch = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key.ch)));
+      TakeSuggestion(key);
       std::optional<Exit> exit;
       if (!CommonKey(key, exit)) {
         if (!key.extended() && InFieldSet(kind, key.ch))

@@ -9,7 +9,7 @@
 
 enum class EditorExit : uint8_t {
   Accepted,         // Enter; "+" in NRR
-  Back,             // Tab; Alt-H in CALL
+  Back,             // Tab
   Jump,             // Space: CALL to NRR, NRR to CALL
   Reopen,           // the line or the screen changed: open the field again
   PartialCheck,     // Alt-P in CALL

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "console/cp437.h"
 #include "console/input.h"
 #include "console/program_end.h"
@@ -270,6 +273,11 @@ int RunProgram(Backend& backend, std::ostream& err) {
   StopRig();
   StopCluster();
   StopFeeds();
-  if (!report.empty()) err << PrintableText(report) << "\n";
+  // Line by line: only the lines' own bytes are shown safely.
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = std::min(report.find('\n', at), report.size());
+    err << PrintableText(std::string_view(report).substr(at, end - at)) << "\n";
+    at = end + 1;
+  }
   return status;
 }

@@ -76,6 +76,10 @@ void AskContestName() {
   Entry.files = ContestFilesFor(UpperCaseText(name));
 }
 
+constexpr const char* MissingPrefixTableHint =
+    "pdlog: copy the shipped data/PFXWRLD.DAT into the contest directory, or make one from "
+    "Debian's cty.csv: pdlog --make-prefix-table /usr/share/hamradio-files/cty.csv > PFXWRLD.DAT";
+
 // The station database, the log slots and the prefix table; the run ends
 // when the prefix table is missing.
 void LoadReferenceData() {
@@ -92,7 +96,9 @@ void LoadReferenceData() {
     const std::string line = std::string("File ") + PrefixFileName + " missing program aborted...";
     WriteText(line);
     WriteLine();
-    throw ProgramExit{0, line};
+    // A run that could not start is a failure; the second line says where a
+    // table comes from.
+    throw ProgramExit{2, line + "\n" + MissingPrefixTableHint};
   }
   // Before the prefix table, so that its screen can tell what it found.
   if (!Options.scpInBackground) {

@@ -64,6 +64,9 @@ struct EditorState {
   uint8_t FieldCursor = 1;
   bool InsertMode = false;
   bool CallChanged = false;
+  // The new line whose NRR the station database filled in, while that is
+  // still a suggestion; 0 for none.
+  uint16_t NrrSuggestedOn = 0;
 };
 extern EditorState Editor;
 

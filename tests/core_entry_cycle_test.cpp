@@ -168,9 +168,9 @@ TEST_F(EntryCycleTest, NrrChecks) {
   PassStartUp();
   TypeQso("CT1ABC", "LX");
   TypeQso("CT1XYZ", "XX");  // refused: emptied and asked again
-  keys.Type("5").Press(Key::Enter);
+  keys.Pause(300).Type("5").Press(Key::Enter);
   TypeQso("CT4ZZZ", "LXA");  // not exactly a district: refused as well
-  keys.Press('+');           // '+' accepts the emptied field
+  keys.Pause(300).Press('+');  // '+' accepts the emptied field
   EXPECT_EQ(Run(), ScriptEndedStatus);
   std::vector<QsoRecord> log = ReadLogFile();
   ASSERT_EQ(log.size(), 3u);
@@ -178,6 +178,92 @@ TEST_F(EntryCycleTest, NrrChecks) {
   EXPECT_EQ(log[0].DIST.view(), "LX_");
   EXPECT_EQ(log[1].NRR.view(), "005");
   EXPECT_EQ(log[2].NRR.view(), "");
+}
+
+// The station database knows CT1AAA in PT: its NRR is filled in when the call
+// is accepted, as a suggestion that the operator types over or keeps.
+struct SuggestionCase {
+  const char* name;
+  std::vector<PcKey> keys;  // after the call and Space, in the pre-filled NRR
+  const char* nrr;          // as logged
+};
+
+class NrrSuggestionTest : public ProgramTest,
+                          public ::testing::WithParamInterface<SuggestionCase> {};
+
+TEST_P(NrrSuggestionTest, TheFirstCharacterTypedReplacesThePreFilledNrr) {
+  WriteParFile();
+  WriteFile("ZI_VUVU.DAT", "CT1AAA        PT\r\n");
+  PassStartUp();
+  TypeQso("dl1abc", "1");  // the database is asked from the second QSO on
+  keys.Type("ct1aaa").Press(Key::Space);
+  for (const PcKey& k : GetParam().keys) keys.Press(k);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].CALL.view(), "CT1AAA");
+  EXPECT_EQ(log[1].NRR.view(), GetParam().nrr);
+  EXPECT_EQ(keys.bells, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NrrSuggestionTest,
+    ::testing::Values(
+        SuggestionCase{"ADistrictTypedOverIt", Text("ev", {Ch(Key::Enter)}), "EV"},
+        SuggestionCase{"ASerialTypedOverIt", Text("5", {Ch(Key::Enter)}), "005"},
+        SuggestionCase{"EnterKeepsIt", {Ch(Key::Enter)}, "PT"},
+        SuggestionCase{"PlusKeepsIt", {Ch('+')}, "PT"},
+        SuggestionCase{"BackspaceEditsIt", {Ch(Key::Backspace), Ch('t'), Ch(Key::Enter)}, "PT"},
+        SuggestionCase{"StillASuggestionAfterTabToRrAndBack",
+                       Text("", {Ch(Key::Tab), Ch(Key::Enter), Ch('e'), Ch('v'), Ch(Key::Enter)}),
+                       "EV"},
+        SuggestionCase{"StillASuggestionAfterSpaceToCallAndBack",
+                       Text("", {Ch(Key::Space), Ch(Key::Space), Ch('l'), Ch('x'), Ch(Key::Enter)}),
+                       "LX"},
+        SuggestionCase{"TypedOverOnceThenEditedAsTyped",
+                       Text("e", {Ch(Key::Space), Ch(Key::Space), Ch('v'), Ch(Key::Enter)}), "EV"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refusal that rings the bell drops the keys typed ahead of it, so they
+// never land in a field the operator did not mean; what he types after the
+// bell is taken.
+struct RefusalCase {
+  const char* name;
+  const char* typedAhead;  // all at once, Enter as '\r'
+  const char* call;        // on the new line afterwards, nothing logged
+};
+
+class TypedAheadTest : public ProgramTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(TypedAheadTest, KeysTypedAheadOfARefusalAreDropped) {
+  WriteParFile();
+  PassStartUp();
+  for (const char* k = GetParam().typedAhead; *k; ++k) keys.Press(static_cast<uint8_t>(*k));
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(keys.bells, 1);
+  EXPECT_TRUE(!Exists("TEST.LOG") || ReadLogFile().empty());
+  EXPECT_EQ(Log.NewQsoNr, 1);
+  EXPECT_EQ(Slot(1).CALL.view(), GetParam().call);
+  EXPECT_EQ(Slot(1).NRR.view(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TypedAheadTest,
+    ::testing::Values(RefusalCase{"NrrNoDistrict", "ct1edg xx\r14250\r", "CT1EDG"},
+                      RefusalCase{"CallTooLong", "dl1abcdefghijklm\r\r\r5\r", "DL1ABCDEFGHIJK"},
+                      RefusalCase{"FrequencyWithNoRadio", "14250\rdl1abc\r\r\r5\r", "14250"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntryCycleTest, AfterTheBellOfARefusedNrrTheNextKeysAreTaken) {
+  WriteParFile();
+  PassStartUp();
+  keys.Type("ct1edg").Press(Key::Space).Type("xx").Press(Key::Enter).Type("14250");
+  keys.Pause(300).Type("lx").Press(Key::Enter);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].CALL.view(), "CT1EDG");
+  EXPECT_EQ(log[0].NRR.view(), "LX");
 }
 
 TEST_F(EntryCycleTest, CommandWordRunsAndLeavesTheLineEmpty) {
@@ -318,8 +404,13 @@ TEST_F(EntryCycleTest, MissingPrefixTableEndsTheRunBeforeTheName) {
   WriteFile("PFXWRLD.DAT", "");
   std::remove("PFXWRLD.DAT");
   Options = RunOptions{};
-  EXPECT_EQ(RunProgram(keys, err), 0);
-  EXPECT_EQ(err.str(), "File PFXWRLD.DAT missing program aborted...\n");
+  // A failure, and where a table comes from.
+  EXPECT_EQ(RunProgram(keys, err), 2);
+  EXPECT_EQ(err.str(),
+            "File PFXWRLD.DAT missing program aborted...\n"
+            "pdlog: copy the shipped data/PFXWRLD.DAT into the contest directory, or make one "
+            "from Debian's cty.csv: pdlog --make-prefix-table /usr/share/hamradio-files/cty.csv "
+            "> PFXWRLD.DAT\n");
   EXPECT_EQ(Row(1, 1, 43), "File PFXWRLD.DAT missing program aborted...");
 }
 

@@ -265,6 +265,19 @@ TEST_F(FeedsTest, TheCallHistoryFillsWhatTheStationDatabaseDoesNotKnow) {
   EXPECT_NE(ReadFile("ZI_VUVU.DAT").find("CT1ABC        LX"), std::string::npos);
 }
 
+// A district from the call history is a suggestion too: the first
+// character typed replaces it.
+TEST_F(FeedsTest, ADistrictTypedOverTheCallHistorysReplacesIt) {
+  WriteFile("history.txt", "!!Order!!,Call,Name,Exch1\r\nCT1ABC,JOAO,LX\r\n");
+  PassStartUp();
+  TypeQso("DL1ABC", "7");
+  keys.Type("CT1ABC").Press(Key::Space).Type("ev").Press(Key::Enter);
+  EXPECT_EQ(RunWith([](RunOptions& o) { o.callHistoryFile = "history.txt"; }), ScriptEndedStatus);
+  const std::vector<QsoRecord> log = ReadLogFile();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].NRR.str(), "EV");
+}
+
 TEST(FeedsOptions, BadFeedOptionsEndTheStartWithStatus2) {
   struct Case {
     std::vector<std::string> args;

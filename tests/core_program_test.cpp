@@ -369,7 +369,11 @@ TEST_F(ProgramRunTest, RefusedInputRingsTheBellOnceUnlessQuiet) {
       std::remove("TEST.LOG");
       WriteParFile();
       PassStartUp();
-      for (const std::string& t : c.typed) keys.Type(t).Press(Key::Enter);
+      // Key by key, as typed: what is typed ahead of a refusal is dropped.
+      for (const std::string& t : c.typed) {
+        for (char ch : t) keys.Press(static_cast<uint8_t>(ch)).Pause(300);
+        keys.Press(Key::Enter).Pause(300);
+      }
       WriteFile("PFXWRLD.DAT", SmallPrefixTable);
       Options = RunOptions{};
       Options.contestArg = "TEST";

@@ -254,8 +254,12 @@ TEST_F(ReportFileTest, ChromiumShowsTheBarsAndTheStatistics) {
     GTEST_SKIP() << "SKIPPED: chromium is not installed (tools/install-deps.sh installs it)";
   ASSERT_EQ(Report({"--report", "TEST"}), 0) << err.str();
 
+  // The build directory also when the test is run by hand: this program
+  // lives in its tests/ folder.
   const char* build = std::getenv("PDLOG_BUILD_DIR");
-  const std::string shot = (fs::path(build ? build : dir) / "report_screenshot.png").string();
+  const fs::path buildDir =
+      build ? fs::path(build) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+  const std::string shot = (buildDir / "report_screenshot.png").string();
   fs::remove(shot);
   const std::string common = "timeout 60 chromium --headless --no-sandbox --disable-gpu "
                              "--no-first-run --hide-scrollbars --user-data-dir=" +

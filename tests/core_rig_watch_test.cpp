@@ -130,7 +130,7 @@ TEST_F(RigWatchTest, ABandKeyHoldsUntilTheRadioGoesToAnotherBand) {
 TEST_F(RigWatchTest, WithoutARadioATypedNumberIsRefusedAndNothingShows) {
   PassStartUp();
   keys.Type("14250").Press(Key::Enter);
-  keys.Type("X");  // still typing in the CALL field, after the number
+  keys.Pause(300).Type("X");  // still typing in the CALL field, the bell heard
   EXPECT_EQ(RunWithRig({0, "", 0}), ScriptEndedStatus);
   EXPECT_EQ(Row(7, 15, 20), "14250X");
   EXPECT_EQ(Slot(1).CALL.str(), "14250X");
@@ -143,7 +143,7 @@ TEST_F(RigWatchTest, ASilentRadioShowsRigQuestionMarkAndTypingGoesOn) {
   PassStartUp();
   HoldUntil([] { return Khz() == "       RIG?"; });
   keys.Type("14250").Press(Key::Enter);  // refused: nobody to tune
-  keys.Type("X");
+  keys.Pause(300).Type("X");
   EXPECT_EQ(RunWithRig({2, "127.0.0.1:1", 0}), ScriptEndedStatus);  // nothing listens on port 1
   EXPECT_EQ(ReadCell(60, 4).attr, Colour::RigSilent);
   EXPECT_EQ(Row(7, 15, 20), "14250X");

@@ -105,10 +105,10 @@ class ScoringScenarioTest : public ProgramTest {
   void FilledQso(const std::string& call) {
     keys.Type(call).Press(Key::Enter).Press(Key::Enter).Press(Key::Enter).Press(Key::Enter);
   }
-  // An NRR refused, then the right one.
+  // An NRR refused, then, the bell heard, the right one.
   void RefusedQso(const std::string& call, const std::string& refused, const std::string& nrr) {
     TypeQso(call, refused);
-    keys.Type(nrr).Press(Key::Enter);
+    keys.Pause(300).Type(nrr).Press(Key::Enter);
   }
   void BandUp() { keys.Ext(Key::AltF1); }
   void BandDown() { keys.Ext(Key::AltF2); }

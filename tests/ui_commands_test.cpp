@@ -113,6 +113,18 @@ TEST_F(CommandsTest, MessageStripIsCapitalsWhiteOnMagenta) {
   ExpectLogAreaState();
 }
 
+// A shorter message on the row of a longer one clears what is left of it.
+TEST_F(CommandsTest, AShorterMessageClearsTheRestOfALongerOne) {
+  ShowMessageLine(19, "    Archive write failed      !!!");
+  ShowMessageLine(19, " Contest-log saved to drive A: !");
+  const std::string shown = "  CONTEST-LOG SAVED TO DRIVE A: !";
+  EXPECT_EQ(Row(19, 14, 50), shown + " " + std::string(50 - 14 - shown.size(), ' '));
+  for (int col = 14; col <= 14 + static_cast<int>(shown.size()); ++col)
+    EXPECT_EQ(ReadCell(col, 19).attr, OnMagenta) << col;
+  for (int col = 15 + static_cast<int>(shown.size()); col <= 50; ++col)
+    EXPECT_NE(ReadCell(col, 19).attr, OnMagenta) << col;
+}
+
 TEST_F(CommandsTest, MessageIsCutAtThirtyFiveCharacters) {
   // The RES message of an eight-character contest name loses its "!".
   ShowMessageLine(20, "Conversion ready   -> ABCDEFGH.RES !");

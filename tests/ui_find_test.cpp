@@ -160,4 +160,22 @@ TEST_F(FindRunTest, AltSFindsAndTheCallFieldOfThatQsoIsEdited) {
   EXPECT_EQ(LogRow(1, 14, 18), "DL7AX");
 }
 
+// Escape closes the box whatever is typed in it; the entry line stays on the
+// new line and the keys after it are the call's.
+TEST_F(FindRunTest, EscapeClosesTheBoxAndTheEntryLineStays) {
+  for (const char* typed : {"", "dl7"}) {
+    SCOPED_TRACE(typed);
+    keys = HeadlessBackend{};
+    WriteParFile();
+    WriteFile("TEST.LOG", PreparedLogBytes(30));
+    PassStartUp();
+    keys.Ext(Key::AltS).Type(typed).Press(Key::Escape).Pause(10).Type("x");
+    EXPECT_EQ(Run(), ScriptEndedStatus);
+    EXPECT_EQ(Log.CurrentQsoNr, 31);
+    EXPECT_EQ(Slot(31).CALL.view(), "X");
+    EXPECT_EQ(Row(22, 22, 50).find(" FIND "), std::string::npos);
+    EXPECT_EQ(Slot(7).CALL.view(), "DL7A");
+  }
+}
+
 }  // namespace

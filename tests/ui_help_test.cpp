@@ -152,13 +152,14 @@ TEST_F(HelpRunTest, ShownAtStartUpBeforeTheClockDialog) {
   EXPECT_EQ(Row(10, 45, 72).find("GMT OK?"), std::string::npos);
 }
 
-TEST_F(HelpRunTest, HelpCommandAndAltHShowItAndAltHGoesOnInTheRrField) {
+TEST_F(HelpRunTest, HelpCommandAndAltHShowItAndAltHGoesOnInTheCallField) {
   WriteParFile();
   PassStartUp();
   keys.Type("HELP").Press(Key::Enter).Ext(Key::Down).Press(Key::Escape);
-  // Alt-H in CALL: the help, then the RR field (7 over its second character).
-  keys.Type("dl1abc").Ext(Key::AltH).Ext(Key::PgDn).Press(Key::Escape);
-  keys.Type("7").Press(Key::Enter).Type("5").Press(Key::Enter);
+  // Alt-H in CALL: the help, then the call typed on where it was, the RR
+  // field reached by Tab (7 over its second character).
+  keys.Type("dl1a").Ext(Key::AltH).Ext(Key::PgDn).Press(Key::Escape);
+  keys.Type("bc").Press(Key::Tab).Type("7").Press(Key::Enter).Type("5").Press(Key::Enter);
   EXPECT_EQ(Run(), ScriptEndedStatus);
   std::vector<QsoRecord> log = ReadLogFile();
   ASSERT_EQ(log.size(), 1u);
@@ -169,6 +170,23 @@ TEST_F(HelpRunTest, HelpCommandAndAltHShowItAndAltHGoesOnInTheRrField) {
   // The log window again, white on green, with the logging screen under it.
   EXPECT_EQ(TextAttr(), 15 + 16 * 2);
   EXPECT_EQ(Row(6, 6, 7), "NR");
+}
+
+// The clock goes on under the help without drawing over its frame, and shows
+// again once the help is closed.
+TEST_F(HelpRunTest, TheClockNeverDrawsOverTheHelpWindow) {
+  WriteParFile();
+  PassStartUp();
+  keys.Type("HELP").Press(Key::Enter).Pause(3000).Ext(Key::Left);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Row(1, 70, 80), std::string(10, '\xCD') + "\xBB");
+
+  keys.events.clear();
+  keys.nowMicros = keys.scriptMicros = 0;
+  PassStartUp();
+  keys.Type("HELP").Press(Key::Enter).Pause(3000).Press(Key::Escape).Pause(2000).Ext(Key::Left);
+  EXPECT_EQ(Run(), ScriptEndedStatus);
+  EXPECT_EQ(Row(1, 71, 78), "12:00:04");
 }
 
 }  // namespace

@@ -160,8 +160,8 @@ TEST_F(ScreenSaverTest, TheGeneratorGoesOnFromOneRunToTheNext) {
 }
 
 // Alt-M in the CALL field: the operating time stands still while it runs,
-// and the key that ends it is typed into the field.
-TEST_F(ScreenSaverTest, AltMStopsTheOperatingTimeAndTheWakingKeyIsTyped) {
+// and the key that ends it only wakes the screen.
+TEST_F(ScreenSaverTest, AltMStopsTheOperatingTimeAndTheWakingKeyOnlyWakes) {
   MakeLog(10);
   Slot(1).CALL = "DL1A";
   Params.OperatingTicks = 100;
@@ -169,12 +169,28 @@ TEST_F(ScreenSaverTest, AltMStopsTheOperatingTimeAndTheWakingKeyIsTyped) {
   screen.Ext(Key::AltM).Pause(60000).Press('b');  // a minute in the saver
   screen.Pause(10000).Press(Key::Enter);          // ten seconds after it
   EXPECT_EQ(EditCallField(14, 1, 14, Slot(1).CALL), Exit::Accepted);
-  EXPECT_EQ(Slot(1).CALL.view(), "DL1AB");
+  EXPECT_EQ(Slot(1).CALL.view(), "DL1A");
   // Only the ten seconds after the saver count: 182 ticks.
   EXPECT_EQ(Params.OperatingTicks, 100 + 182);
   EXPECT_TRUE(Clock.ClockCounting);
   EXPECT_EQ(TextAttr(), 15 + 16 * 2);
   RemoveTickHandler();
+}
+
+// Whichever key wakes the screen, the call is typed on as it was.
+TEST_F(ScreenSaverTest, NoWakingKeyReachesTheCallField) {
+  const PcKey waking[] = {Ordinary('k'), Ordinary(Key::Space), Ordinary(Key::Enter),
+                          Ordinary(Key::Tab), Ordinary(Key::Backspace), Extended(Key::Up),
+                          Extended(Key::AltM)};
+  for (const PcKey& key : waking) {
+    SCOPED_TRACE(testing::Message() << int(key.ch) << "/" << int(key.scan));
+    MakeLog(10);
+    Slot(1).CALL = "DL1A";
+    screen.events.clear();
+    screen.Ext(Key::AltM).Pause(1000).Press(key).Pause(1000).Type("B").Press(Key::Enter);
+    EXPECT_EQ(EditCallField(14, 1, 14, Slot(1).CALL), Exit::Accepted);
+    EXPECT_EQ(Slot(1).CALL.view(), "DL1AB");
+  }
 }
 
 }  // namespace

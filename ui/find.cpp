@@ -33,7 +33,10 @@ void FindInLog() {
   ClearWindow();
   TextColor(Colour::DialogText);
   GotoXY(3, 1);
-  const std::string text = UpperCaseText(ReadLine(FindTextLength));
+  // Escape closes the box with nothing to find: the entry line stays.
+  std::string typed;
+  ReadLineOrEscape(FindTextLength, typed);
+  const std::string text = UpperCaseText(typed);
   CloseWindow();
   HideCursor();
 

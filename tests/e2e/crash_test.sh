@@ -88,6 +88,8 @@ while ((kills < want)); do
   rm -f "$before"/*
   cp "$dir/ZI_VUVU.DAT" "$before/"
   [ -e "$dir/TEST.LOG" ] && cp "$dir/TEST.LOG" "$before/"
+  # A journal left by a kill is applied by this start: it is part of the before.
+  [ -e "$dir/TEST.JNL" ] && cp "$dir/TEST.JNL" "$before/"
   n=$(records)
   action=$((RANDOM % 12))
   edit_nr=$pending_nr edit_call=$pending_call

@@ -5,9 +5,14 @@
 //
 // DIR holds TEST.LOG, TEST.PAR, ZI_VUVU.DAT (and ARCH/ with the archive
 // copies); BEFORE is a directory with the .LOG and ZI_VUVU.DAT as they were
-// when the killed run started; SCREEN is the terminal's last screen (tmux
+// when the killed run started, and the journal TEST.JNL when one was left;
+// SCREEN is the terminal's last screen (tmux
 // capture-pane). EDIT_NR is the QSO whose call that run was changing to
 // EDIT_CALL (0: none).
+//
+// A whole journal left beside a .LOG is part of it: the next start applies
+// it before it reads the .LOG. So the records compared, before and after,
+// are the .LOG's with the journal's put in.
 //
 // Checked: the .LOG is whole records (an 80-byte one with its checksum); every record stored before the run is
 // still there (the edited one as it was or with the new call; a moved
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "model/log_file.h"
 #include "model/qso_file.h"
 
 namespace {
@@ -152,6 +158,9 @@ void CheckMultipliers(const std::vector<std::string>& records) {
   }
 }
 
+// A whole journal's records put into the .LOG bytes, as a start does: only
+// into records the .LOG holds.
+
 bool SameExceptMultipliers(const std::string& a, const std::string& b, bool callToo) {
   for (Field f : {Nr, Utc, Band, Rs, Rr, Nrr})
     if (Text(a, f) != Text(b, f)) return false;
@@ -170,8 +179,7 @@ int main(int argc, char** argv) {
   const std::string editCall = argv[5];
 
   std::string log, oldLog;
-  Read(dir + "/TEST.LOG", log);
-  Read(before + "/TEST.LOG", oldLog);
+  const bool logThere = Read(dir + "/TEST.LOG", log), oldLogThere = Read(before + "/TEST.LOG", oldLog);
   const std::string& first = log.empty() ? oldLog : log;
   if (first.rfind(std::string("QS\x01", 3), 0) == 0) {
     RecordSize = QsoFileRecordSize;
@@ -179,6 +187,11 @@ int main(int argc, char** argv) {
   }
   if (log.size() % RecordSize != 0)
     Problem(".LOG is " + std::to_string(log.size()) + " bytes, not whole records");
+  // As the next start reads them: a whole journal of either format put in.
+  if (std::string journal; oldLogThere && Read(before + "/TEST.JNL", journal))
+    oldLog = LogBytesAsTheNextStartReadsThem(before + "/TEST.LOG", before + "/TEST.JNL");
+  if (std::string journal; logThere && Read(dir + "/TEST.JNL", journal))
+    log = LogBytesAsTheNextStartReadsThem(dir + "/TEST.LOG", dir + "/TEST.JNL");
   const std::vector<std::string> now = Records(log), was = Records(oldLog);
   // An 80-byte record is whole only with its checksum and its own number.
   if (RecordSize == QsoFileRecordSize)

@@ -70,14 +70,12 @@ e2e_keys Enter
 e2e_wait_gone "GMT OK?"
 expect_cursor 15 16  # CALL of the new QSO 31, on row 10 of the log window
 
-# ---- Alt-H: the help, then the RR field; HELP typed ----
+# ---- Alt-H: the help, then the CALL field again; HELP typed ----
 e2e_keys M-h
 e2e_wait_for " H E L P "
 e2e_keys Escape
 e2e_wait_gone " H E L P "
-expect_cursor 38 16  # RR, on its second character
-e2e_keys Tab Tab     # back through RS to CALL
-expect_cursor 15 16
+expect_cursor 15 16  # CALL, where it was
 e2e_type "HELP"
 e2e_keys Enter
 e2e_wait_for " H E L P "
@@ -164,15 +162,16 @@ e2e_wait_cells 19 16 "NOTE-BOOK SAVED -> TEST.NOT"
 [ "$(stat -c %s "$dir/TEST.NOT")" = 35 ] || e2e_fail "TEST.NOT is not one note"
 [ "$(head -c 7 "$dir/TEST.NOT" | tail -c 6)" = EA3XYZ ] || e2e_fail "TEST.NOT does not hold EA3XYZ"
 
-# ---- Alt-M: the screen saver, and the key that wakes it is typed ----
+# ---- Alt-M: the screen saver, and the key that wakes it only wakes it ----
 # Dark: no cell keeps the header's red background; the banner falls.
 header_shown() { e2e_screen_escaped | grep -qF "${E}[41m"; }
 e2e_keys M-m
 e2e_poll 5 eval '! header_shown' || e2e_fail "the screen did not go dark"
 e2e_assert_contains "pdlog(WW) ver 1.2ß  op.F1XYZ"
 e2e_keys x
-e2e_wait_cells 16 15 "EA3XYZX"
 e2e_wait_row_escaped 2 "${E}\[97m${E}\[41m +║  PORTUGAL DAY DX CONTEST"
+e2e_assert_cells 16 15 "EA3XYZ "
+expect_cursor 21 16
 e2e_assert_cells 6 6 "NR══UTC"
 
 # ---- The quit: the notes were saved, they are not written again ----
