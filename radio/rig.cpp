@@ -248,11 +248,19 @@ void ReleaseBeforeClose(const Hamlib& h, RIG* rig) {
   }
 }
 
+// The radio's mode as a contest mode in one byte: 0 not known, else the
+// QsoMode plus one.
+std::atomic<uint8_t> RadioMode{0};
+
+uint8_t ModeWord(std::optional<QsoMode> mode) { return mode ? static_cast<uint8_t>(*mode) + 1 : 0; }
+
 void ReadMode(const Hamlib& h, RIG* rig) {
   rmode_t mode = RIG_MODE_NONE;
   pbwidth_t width = 0;
-  if (h.get_mode(rig, RIG_VFO_CURR, &mode, &width) == RIG_OK)
+  if (h.get_mode(rig, RIG_VFO_CURR, &mode, &width) == RIG_OK) {
     Key.modeCw.store(mode == RIG_MODE_CW || mode == RIG_MODE_CWR);
+    RadioMode.store(ModeWord(QsoModeOfRigMode(mode)), std::memory_order_release);
+  }
 }
 
 // With no radio to hear them, a keying request would surprise when it comes
@@ -413,6 +421,7 @@ void StopRig() {
   Key.releaseFailed.store(false);
   Key.pttRefused.store(false);
   Key.modeCw.store(false);
+  RadioMode.store(0);
   Key.morsePending.store(false);
   Key.stopMorse.store(false);
   Key.wantedWpm.store(0);
@@ -423,7 +432,35 @@ bool RigWorkerLeftRunning() { return WorkerLeft; }
 RigReading LastRigReading() {
   if (!Rig.shared) return RigReading{};
   const uint64_t word = Rig.shared->reading.load(std::memory_order_acquire);
-  return RigReading{static_cast<RigStatus>(word >> StatusShift), static_cast<int64_t>(word & HzMask)};
+  RigReading reading{static_cast<RigStatus>(word >> StatusShift), static_cast<int64_t>(word & HzMask)};
+  if (const uint8_t mode = RadioMode.load(std::memory_order_acquire); mode != 0)
+    reading.mode = static_cast<QsoMode>(mode - 1);
+  return reading;
+}
+
+std::optional<QsoMode> QsoModeOfRigMode(uint64_t hamlibMode) {
+  switch (hamlibMode) {
+    case RIG_MODE_USB:
+    case RIG_MODE_LSB:
+    case RIG_MODE_AM:
+    case RIG_MODE_FM: return QsoMode::Ssb;
+    case RIG_MODE_CW:
+    case RIG_MODE_CWR: return QsoMode::Cw;
+    default: return std::nullopt;
+  }
+}
+
+uint32_t KhzOfHz(int64_t hz) {
+  if (hz <= 0) return 0;
+  const int64_t khz = (hz + 500) / 1000;
+  return khz > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(khz);
+}
+
+FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radioBand, uint8_t lineBand,
+                                         uint32_t lineBandEdgeKhz) {
+  if (reading.status != RigStatus::Answering) return {lineBandEdgeKhz, false};
+  if (radioBand == 0 || radioBand != lineBand) return {lineBandEdgeKhz, true};
+  return {KhzOfHz(reading.hz), false};
 }
 
 bool RequestRigFrequency(int64_t hz) {

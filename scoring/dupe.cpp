@@ -33,7 +33,7 @@ std::string CallForDupe(std::string_view call) {
   return s;
 }
 
-DupeFacts FindDupes(std::string_view call, std::string_view band) {
+DupeFacts FindDupes(std::string_view call, std::string_view band, std::optional<QsoMode> mode) {
   DupeFacts facts;
   const std::string wanted = CallForDupe(call);
   // An empty call is no station: the start-up call only draws the band column.
@@ -43,15 +43,18 @@ DupeFacts FindDupes(std::string_view call, std::string_view band) {
     const uint8_t b = BandIndexOf(q.BAND.view());
     if (b == 0) continue;  // a damaged band counts on no band
     if (CallForDupe(q.CALL.view()) != wanted) continue;
-    // The later of two QSOs on a band is the one listed.
+    const bool dupeHere = q.BAND.view() == band && (!mode || q.Mode == *mode);
+    // The later of two QSOs on a band is the one listed, but a dupe stays
+    // listed over a later QSO in the other mode.
+    if (facts.onBand[b] && !dupeHere) continue;
     facts.latest[b] = k;
-    facts.onBand[b] = q.BAND.view() == band;
-    if (facts.onBand[b]) facts.dupe = true;
+    facts.onBand[b] = dupeHere;
+    if (dupeHere) facts.dupe = true;
   }
   return facts;
 }
 
-std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count) {
+std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count, bool perMode) {
   std::vector<DupeQso> dupes;
   std::map<std::pair<uint8_t, std::string>, uint16_t> firstWith;
   for (uint16_t k = 1; k <= count && k < log.slots.size(); ++k) {
@@ -59,19 +62,25 @@ std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count) {
     const uint8_t b = BandIndexOf(q.BAND.view());
     std::string call = CallForDupe(q.CALL.view());
     if (b == 0 || call.empty()) continue;
+    // The mode goes with the band: a call never holds a blank.
+    if (perMode) call += ' ' + std::string(ModeText(q.Mode));
     const auto [at, inserted] = firstWith.try_emplace({b, std::move(call)}, k);
     if (!inserted) dupes.push_back(DupeQso{k, at->second});
   }
   return dupes;
 }
 
-std::string DupeListLine(const QsoRecord& q) {
+std::string DupeListLine(const QsoRecord& q, bool withMode) {
   std::string line = RightAligned(q.NR.view(), 4);
   line += "   ";
   line += DottedDate(q.DATE.view());
   line += ' ';
   line += q.UTC.view();
   line += ' ';
+  if (withMode) {
+    line += ModeText(q.Mode);
+    line += q.Mode == QsoMode::Cw ? "  " : " ";
+  }
   line += q.CALL.view();
   line += ' ';
   line += q.RS.view();

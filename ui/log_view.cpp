@@ -15,6 +15,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/tally.h"
 #include "ui/screen_regions.h"
 
 namespace {
@@ -71,6 +72,16 @@ void DrawLogLine(uint16_t k, int row) {
   WritePoints(row, q.P);
   WriteField(LogCol::Dxcc, row, 6, q.DXCC.view());
   WriteField(LogCol::Dist, row, 4, q.DIST.view());
+  if (ActiveRules().modePerQso) DrawModeColumn(row, q.Mode);
+}
+
+void DrawModeColumn(int row, QsoMode mode) {
+  const Rect& w = Region::LogWindow;
+  const int x = w.x1 + LogCol::Mode - 1, y = w.y1 + row - 1;
+  const uint8_t attr = ReadCell(x - 1, y).attr;  // the row's colours
+  const std::string_view text = ModeText(mode);
+  for (size_t i = 0; i < 3; ++i)
+    PutCell(x + static_cast<int>(i), y, Cell{static_cast<uint8_t>(i < text.size() ? text[i] : ' '), attr});
 }
 
 void ShowLogTail() {

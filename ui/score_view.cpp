@@ -52,7 +52,7 @@ void DrawDupeWindow(const DupeFacts& facts) {
     // Clear the row first, so that a shorter later QSO leaves nothing of an earlier one.
     GotoXY(ListColumn, b);
     ClearToEndOfLine();
-    WriteText(DupeListLine(q).substr(0, ListWidth));
+    WriteText(DupeListLine(q, ActiveRules().modePerQso).substr(0, ListWidth));
   }
   SelectLogWindow();
   if (facts.dupe) {
@@ -66,8 +66,9 @@ void DrawDupeWindow(const DupeFacts& facts) {
   }
 }
 
-bool CheckDupe(std::string_view call, std::string_view band) {
-  const DupeFacts facts = FindDupes(call, band);
+bool CheckDupe(std::string_view call, std::string_view band, QsoMode mode) {
+  const bool perMode = ActiveRules().modePerQso;
+  const DupeFacts facts = FindDupes(call, band, perMode ? std::optional<QsoMode>(mode) : std::nullopt);
   DrawDupeWindow(facts);
   return facts.dupe;
 }
