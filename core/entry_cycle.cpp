@@ -135,7 +135,7 @@ void CheckAcceptedCall(QsoRecord& line) {
   const bool nrrWasEmpty = line.NRR.empty();
   if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
-    if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+    if (StationDb.found) WriteAt(NrrColumn(), line.NRR.view(), false);
     if (!StationDb.codeNotFilled.empty()) ShowCodeNotFilled(line, StationDb.codeNotFilled);
   }
   PrefillFromCallHistory(line);
@@ -263,7 +263,7 @@ Step ReportStep(Step self, int col, FixedText<3> QsoRecord::*field) {
 
 Step NrrStep(Cycle&) {
   const uint16_t editedLine = Log.CurrentQsoNr;
-  const Exit exit = EditNrrField(LogCol::Nrr, Entry.EntryRow, 4, Line().NRR);
+  const Exit exit = EditNrrField(NrrColumn(), Entry.EntryRow, 4, Line().NRR);
   if (Line().CALL.empty() || MovedOntoTheNewLine(editedLine)) return Step::Call;
   switch (exit) {
     case Exit::Accepted: return Step::CheckNrr;
@@ -345,7 +345,7 @@ Step FinishStep(Cycle&) {
     line.Mode = Entry.CurrentMode;
     line.SentNr = Log.CurrentQsoNr;
   }
-  WriteAt(LogCol::Nrr, line.NRR.view(), false);
+  WriteAt(NrrColumn(), line.NRR.view(), false);
   line.NR = QsoNumberText(Log.CurrentQsoNr);
   WriteAt(LogCol::Nr, line.NR.view(), false);
   if (wasNew) {

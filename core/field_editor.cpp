@@ -412,6 +412,6 @@ void WipeQso(uint16_t n) {
   q.NRR.clear();
   q.RS = "59";
   q.RR = "59";
-  GotoXY(LogCol::Nrr, Entry.EntryRow);
+  GotoXY(NrrColumn(), Entry.EntryRow);
   WriteText("    ");
 }

@@ -68,12 +68,14 @@ void DrawLogLine(uint16_t k, int row) {
   WriteField(LogCol::Band, row, 3, q.BAND.view());
   WriteField(LogCol::Rs, row, 3, q.RS.view());
   WriteField(LogCol::Rr, row, 3, q.RR.view());
-  WriteField(LogCol::Nrr, row, 3, q.NRR.view());
+  WriteField(NrrColumn(), row, ActiveRules().modePerQso ? 4 : 3, q.NRR.view());
   WritePoints(row, q.P);
   WriteField(LogCol::Dxcc, row, 6, q.DXCC.view());
   WriteField(LogCol::Dist, row, 4, q.DIST.view());
   if (ActiveRules().modePerQso) DrawModeColumn(row, q.Mode);
 }
+
+int NrrColumn() { return ActiveRules().modePerQso ? LogCol::Nrr + 1 : LogCol::Nrr; }
 
 void DrawModeColumn(int row, QsoMode mode) {
   const Rect& w = Region::LogWindow;

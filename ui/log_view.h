@@ -28,3 +28,7 @@ void ScrollToLast();
 void JumpToFirst();
 void JumpToLast();
 void JumpToQso();
+
+// The NRR column of the log rows: one further right in a contest with a mode
+// per QSO, whose CW reports take three characters.
+int NrrColumn();

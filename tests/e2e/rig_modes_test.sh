@@ -65,7 +65,7 @@ e2e_type CT1ABC
 e2e_keys Enter
 e2e_wait_row 22 '^ 20 .*SSB CT1ABC'
 e2e_keys Enter Enter Enter
-e2e_wait_row 8 '^║ +2 [0-9]{4} CT1ABC +20 599 599LX +10 +CW'
+e2e_wait_row 8 '^║ +2 [0-9]{4} CT1ABC +20 599 599 LX +10 +CW'
 e2e_poll 5 _records_are 2 || e2e_fail "QSO 2 not stored"
 [ "$(stored_khz 2)" = 14025 ] || e2e_fail "QSO 2 stored with $(stored_khz 2) kHz"
 

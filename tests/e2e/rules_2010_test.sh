@@ -42,7 +42,7 @@ e2e_keys M-F2  # 40 m
 # The station database learned CT1ABC's LX on 20 m and fills it in.
 e2e_type CT1ABC
 e2e_keys Enter Enter Enter
-e2e_wait_row 14 'CT1ABC +40 59  59 LX'
+e2e_wait_row 14 'CT1ABC +40 59  59  LX'
 e2e_keys Enter
 
 e2e_poll 10 test "$(stat -c %s "$dir/PD10.LOG" 2>/dev/null || echo 0)" = $((8 * 80)) ||
