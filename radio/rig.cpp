@@ -1,8 +1,5 @@
 #include "radio/rig.h"
 
-#include "scoring/contest_rules.h"
-
-#include <dlfcn.h>
 #include <hamlib/rig.h>
 
 #include <atomic>
@@ -15,6 +12,9 @@
 
 #include <pthread.h>
 #include <time.h>
+
+#include "console/dynamic_library.h"
+#include "scoring/contest_rules.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // hamlib keeps its table of radio models for the life of the process and
@@ -53,20 +53,13 @@ struct LoadedHamlib {
 
 template <class F>
 bool Resolve(void* lib, const char* name, F& f, std::string& problem) {
-  f = reinterpret_cast<F>(::dlsym(lib, name));
-  if (f == nullptr && problem.empty()) problem = std::string(HAMLIB_SONAME) + " lacks " + name;
-  return f != nullptr;
+  return ResolveFunction(lib, HAMLIB_SONAME, name, f, problem);
 }
 
 LoadedHamlib LoadHamlib() {
   LoadedHamlib h;
-  // Never closed: hamlib keeps its tables until the process ends.
-  void* lib = ::dlopen(HAMLIB_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (lib == nullptr) {
-    const char* why = ::dlerror();
-    h.problem = std::string("hamlib cannot be loaded: ") + (why ? why : HAMLIB_SONAME);
-    return h;
-  }
+  void* lib = OpenDynamicLibrary(HAMLIB_SONAME, "hamlib", h.problem);
+  if (lib == nullptr) return h;
   Hamlib& c = h.calls;
   Resolve(lib, "rig_init", c.init, h.problem);
   Resolve(lib, "rig_open", c.open, h.problem);
