@@ -5,6 +5,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "scoring/tally.h"
@@ -50,6 +51,39 @@ void SetBandOfNewQsos(uint8_t band) {
   }
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
   RestoreWindowState(saved);
+}
+
+void DrawModeInHeader() {
+  if (!ActiveRules().modePerQso) return;
+  const TextWindowState saved = SaveWindowState();
+  SetRegion(Region::Header);
+  TextBackground(Colour::HeaderBackground);
+  TextColor(Colour::HeaderText);
+  GotoXY(HeaderModeCol, HeaderModeRow);
+  WriteText(ModeText(Entry.CurrentMode));
+  WriteText(std::string(3 - ModeText(Entry.CurrentMode).size(), ' '));
+  RestoreWindowState(saved);
+}
+
+void SetModeOfNewQsos(QsoMode mode) {
+  if (!ActiveRules().modePerQso) return;
+  const TextWindowState saved = SaveWindowState();
+  const QsoMode old = Entry.CurrentMode;
+  Entry.CurrentMode = mode;
+  if (SlotExists(Log.NewQsoNr)) {
+    QsoRecord& line = Slot(Log.NewQsoNr);
+    line.Mode = mode;
+    for (FixedText<3>* report : {&line.RS, &line.RR})
+      if (report->empty() || *report == DefaultReport(old)) *report = DefaultReport(mode);
+    if (OnNewLine()) {
+      SelectLogWindow();
+      WriteField(LogCol::Rs, Entry.EntryRow, 3, line.RS.view());
+      WriteField(LogCol::Rr, Entry.EntryRow, 3, line.RR.view());
+      DrawModeColumn(Entry.EntryRow, mode);
+    }
+  }
+  RestoreWindowState(saved);
+  DrawModeInHeader();
 }
 
 void ChangePoints(uint16_t n) {

@@ -3,11 +3,15 @@
 // every step, since a move key may have put the entry line on another QSO.
 #include "core/entry_cycle.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/input.h"
+#include "console/keys.h"
 #include "console/screen.h"
+#include "console/text.h"
+#include "core/band_keys.h"
 #include "core/feeds.h"
 #include "core/field_editor.h"
 #include "core/message_keys.h"
@@ -93,11 +97,14 @@ void WriteEditedRecords(const std::vector<uint16_t>& rebuilt) {
 
 Step CallStep(Cycle& cycle) {
   QsoRecord& line = Line();
+  const bool modes = ActiveRules().modePerQso;
   if (OnNewLine()) {
     line.BAND = BandText[Entry.CurrentBand];
-    if (line.RS.empty()) line.RS = "59";
-    if (line.RR.empty()) line.RR = "59";
+    if (modes) line.Mode = Entry.CurrentMode;
+    if (line.RS.empty()) line.RS = DefaultReport(line.Mode);
+    if (line.RR.empty()) line.RR = DefaultReport(line.Mode);
   }
+  if (modes) DrawModeColumn(Entry.EntryRow, line.Mode);
   WriteAt(LogCol::Nr, line.NR.view());
   WriteAt(LogCol::Utc, line.UTC.view());
   WriteAt(LogCol::Band, line.BAND.view());
@@ -130,13 +137,13 @@ void ShowCodeNotFilled(const QsoRecord& line, const std::string& code) {
 // The dupe check, the station database and the new-country announcement of
 // an accepted call.
 void CheckAcceptedCall(QsoRecord& line) {
-  Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
+  Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view(), line.Mode);
   // A district filled in, by the station database or the call history, is a
   // suggestion the operator may type over.
   const bool nrrWasEmpty = line.NRR.empty();
   if (StationDb.count > 0 && IsPortugueseQso(ActiveRules(), line.P)) {
     if (!Entry.DupeFlag && StationDb.on) LookupStationDb(line.CALL.view());
-    if (StationDb.found) WriteAt(LogCol::Nrr, line.NRR.view(), false);
+    if (StationDb.found) WriteAt(NrrColumn(), line.NRR.view(), false);
     if (!StationDb.codeNotFilled.empty()) ShowCodeNotFilled(line, StationDb.codeNotFilled);
   }
   PrefillFromCallHistory(line);
@@ -152,6 +159,37 @@ void CheckAcceptedCall(QsoRecord& line) {
   } else if (OnNewLine()) {
     line.DXCC.clear();
   }
+}
+
+// CW or SSB typed in CALL, in a contest with a mode per QSO.
+std::optional<QsoMode> ModeWord(const std::string& text) {
+  if (!ActiveRules().modePerQso) return std::nullopt;
+  if (text == "CW") return QsoMode::Cw;
+  if (text == "SSB") return QsoMode::Ssb;
+  return std::nullopt;
+}
+
+// The kHz a new QSO is stored with. A radio on another frequency than the
+// line's band is shown first: Enter stores the QSO with the band's edge,
+// Escape goes back to the line. False when the operator went back.
+bool TakeFrequency(QsoRecord& line) {
+  const RigReading reading = LastRigReading();
+  const uint8_t band = Entry.CurrentBand;
+  const FinishedFrequency f = FrequencyOfFinishedQso(reading, ContestBandOfHz(reading.hz), band,
+                                                     static_cast<uint32_t>(BandEdgesHz[band].lowHz / 1000));
+  if (f.radioElsewhere) {
+    ShowMessageLine(ResultRow, "RIG " + std::to_string(KhzOfHz(reading.hz)) + " KHZ, NOT " +
+                                   RemoveChar(BandText[band], ' ') + " M: ENTER=LOG");
+    RingBell();
+    for (;;) {
+      const PcKey key = GetKey();
+      if (key.extended()) continue;
+      if (key.ch == Key::Escape) return false;
+      if (key.ch == Key::Enter) break;
+    }
+  }
+  line.Khz = f.khz;
+  return true;
 }
 
 // A number of 4 or 5 digits, no call: the kHz to tune the radio to.
@@ -198,6 +236,18 @@ Step AcceptCallStep(Cycle& cycle) {
     if (OnNewLine()) line.CALL = sent ? std::string() : typed;
     return Step::Call;
   }
+  if (const std::optional<QsoMode> mode = ModeWord(typed)) {
+    // On the new line the mode of new QSOs, on a logged QSO its own (stored
+    // when its line is finished).
+    if (OnNewLine()) {
+      SetModeOfNewQsos(*mode);
+      line.CALL.clear();
+    } else {
+      line.Mode = *mode;
+      DrawModeColumn(Entry.EntryRow, line.Mode);
+    }
+    return Step::Call;
+  }
   const bool handled = RunCallFieldCommand(typed);
   WriteAt(LogCol::Band, line.BAND.view(), false);
   if (handled) {
@@ -242,7 +292,7 @@ Step ReportStep(Step self, int col, FixedText<3> QsoRecord::*field) {
 
 Step NrrStep(Cycle&) {
   const uint16_t editedLine = Log.CurrentQsoNr;
-  const Exit exit = EditNrrField(LogCol::Nrr, Entry.EntryRow, 4, Line().NRR);
+  const Exit exit = EditNrrField(NrrColumn(), Entry.EntryRow, 4, Line().NRR);
   if (Line().CALL.empty() || MovedOntoTheNewLine(editedLine)) return Step::Call;
   switch (exit) {
     case Exit::Accepted: return Step::CheckNrr;
@@ -319,7 +369,12 @@ Step FinishStep(Cycle&) {
   QsoRecord& line = Line();
   const bool wasNew = OnNewLine();
   const int row = Entry.EntryRow;
-  WriteAt(LogCol::Nrr, line.NRR.view(), false);
+  if (wasNew && ActiveRules().modePerQso) {
+    if (!TakeFrequency(line)) return Step::Nrr;
+    line.Mode = Entry.CurrentMode;
+    line.SentNr = Log.CurrentQsoNr;
+  }
+  WriteAt(NrrColumn(), line.NRR.view(), false);
   line.NR = QsoNumberText(Log.CurrentQsoNr);
   WriteAt(LogCol::Nr, line.NR.view(), false);
   if (wasNew) {

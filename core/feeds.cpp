@@ -85,8 +85,9 @@ ContactFacts FactsOf(uint16_t nr, const QsoRecord& q) {
   f.operatorCall = f.myCall;
   const uint8_t band = BandIndexOf(q.BAND.view());
   f.band = band != 0 ? BandMhzText[band] : "";
-  f.rxFreq = f.txFreq = QsoFrequency(nr, band);
-  f.mode = ActiveRules().modeText;
+  // A QSO of a 2010 contest keeps its own kHz and mode.
+  f.rxFreq = f.txFreq = q.Khz != 0 ? static_cast<int64_t>(q.Khz) * 100 : QsoFrequency(nr, band);
+  f.mode = ActiveRules().modePerQso ? ModeText(q.Mode) : ActiveRules().modeText;
   f.call = q.CALL.str();
   // The table pads the DXCC text to 5.
   f.countryPrefix = RemoveChar(LookupCountry(q.CALL.view()).dxcc, ' ');
@@ -147,7 +148,7 @@ void RadioTick() {
   RadioFacts r;
   r.stationName = Feed.stationName;
   r.freq = r.txFreq = reading.hz / 10;
-  r.mode = ActiveRules().modeText;
+  r.mode = ActiveRules().modePerQso && reading.mode ? ModeText(*reading.mode) : ActiveRules().modeText;
   r.opCall = RemoveChar(Params.StationCall, ' ');
   r.radioName = "hamlib " + std::to_string(Options.rigModel);
   r.connected = reading.status == RigStatus::Answering;

@@ -102,7 +102,7 @@ void DupeCheckOfTheCallTyped() {
   // The dupe window marks the bands the country still counts on: those of
   // this call, not of the last call accepted. The line itself is not changed.
   SetNeededBandMarks(ContestTally.NeededBands(LookupCountry(line.CALL.view()).dxcc));
-  Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view());
+  Entry.DupeFlag = CheckDupe(line.CALL.view(), line.BAND.view(), line.Mode);
 }
 
 std::optional<Exit> PointsOfALoggedQso() {
@@ -412,6 +412,6 @@ void WipeQso(uint16_t n) {
   q.NRR.clear();
   q.RS = "59";
   q.RR = "59";
-  GotoXY(LogCol::Nrr, Entry.EntryRow);
+  GotoXY(NrrColumn(), Entry.EntryRow);
   WriteText("    ");
 }

@@ -4,11 +4,19 @@
 #include <string>
 
 #include "console/files.h"
+#include "model/log_file.h"
 #include "model/state.h"
 #include "scoring/tally.h"
 
 void LoadLog() {
   if (const uint8_t band = LoadLog(Log, ContestTally, Entry.files.log)) Entry.CurrentBand = band;
+  Entry.CurrentMode = Slot(Log.NewQsoNr).Mode;
+}
+
+void PrepareLog(ContestLog& log, const ContestRules& rules) {
+  log.format = rules.logFormat;
+  log.LogCapacity = rules.logCapacity;
+  AllocateLog(log);
 }
 
 uint8_t LoadLog(ContestLog& log, Tally& tally, const std::string& fileName) {
@@ -17,17 +25,9 @@ uint8_t LoadLog(ContestLog& log, Tally& tally, const std::string& fileName) {
 
 uint8_t LoadLogBytes(ContestLog& log, Tally& tally, const std::string& bytes) {
   uint8_t lastBand = 0;
-  const size_t whole = bytes.size() / QsoRecordSize;
-  log.ignoredBytes = static_cast<uint32_t>(bytes.size() % QsoRecordSize);
-  const size_t n = std::min<size_t>(whole, log.LogCapacity);
-  log.recordsLeftOut = static_cast<uint32_t>(whole - n);
-  // Keep the original beside the log before anything rewrites it: a rewrite
-  // from memory would lose the bytes and records that were not loaded.
-  log.damagedFileKept = log.ignoredBytes == 0 && log.recordsLeftOut == 0;
-
-  for (uint16_t k = 1; k <= n; ++k) {
+  ReadLogRecords(log, bytes);
+  for (uint16_t k = 1; k < log.NewQsoNr; ++k) {
     QsoRecord& qso = *log.slots.at(k);
-    qso = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
     // A damaged points byte would add itself to the score.
     if (qso.P > tally.rules().maxPoints) qso.P = tally.rules().maxPoints;
     const uint8_t band = BandIndexOf(qso.BAND.view());
@@ -36,8 +36,10 @@ uint8_t LoadLogBytes(ContestLog& log, Tally& tally, const std::string& bytes) {
     // anew (a serial number's stale DIST goes).
     tally.Count(k, qso);
   }
-  log.NewQsoNr = static_cast<uint16_t>(n + 1);
-  log.slots.at(log.NewQsoNr)->RS = "59";
-  log.slots.at(log.NewQsoNr)->RR = "59";
+  // The new line goes on in the mode of the last QSO, with its report.
+  QsoRecord& line = *log.slots.at(log.NewQsoNr);
+  if (tally.rules().modePerQso && log.NewQsoNr > 1) line.Mode = log.slots.at(log.NewQsoNr - 1)->Mode;
+  line.RS = DefaultReport(line.Mode);
+  line.RR = DefaultReport(line.Mode);
   return lastBand;
 }

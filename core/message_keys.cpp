@@ -15,6 +15,7 @@
 #include "radio/cw.h"
 #include "radio/rig.h"
 #include "radio/voice.h"
+#include "scoring/tally.h"
 #include "ui/key_strip.h"
 #include "ui/message_line.h"
 
@@ -190,7 +191,12 @@ std::string RecordedFile(int key) {
 
 }  // namespace
 
-MessageMode OperatingMode() { return RigModeIsCw() ? MessageMode::Cw : MessageMode::Ssb; }
+// A contest with a mode per QSO sends in the mode of its new QSOs (which
+// follows the radio and the CW/SSB words); one without, in the radio's.
+MessageMode OperatingMode() {
+  if (ActiveRules().modePerQso) return Entry.CurrentMode == QsoMode::Cw ? MessageMode::Cw : MessageMode::Ssb;
+  return RigModeIsCw() ? MessageMode::Cw : MessageMode::Ssb;
+}
 
 void StartKeyers() {
   StartVoice(Options.audioDevice);

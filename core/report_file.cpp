@@ -35,8 +35,7 @@ int WriteContestReport(const std::string& contest, std::ostream& out, std::ostre
       [&] {
         params = ReadParamsFile(files.par);
         if (FileExists(PrefixFileName)) ParsePrefixLines(ReadTextLines(PrefixFileName), nullptr);
-        log.LogCapacity = MaxLogCapacity;
-        AllocateLog(log);
+        PrepareLog(log, tally.rules());
         // An edit cut short by a crash is completed (or dropped) by the next
         // start; the page shows the log as that start will, writing nothing.
         LoadLogBytes(log, tally, LogBytesAsTheNextStartReadsThem(files.log, files.journal));

@@ -44,6 +44,12 @@ void RigTick() {
   WakeInTicks(1);  // the radio may have moved by the next tick
   ShowReading(reading);
   if (!RigWatch.followBand || reading.status != RigStatus::Answering) return;
+  // The mode follows a change of the radio's mode; CW or SSB typed stays
+  // until the radio's mode changes again.
+  if (reading.mode && reading.mode != RigWatch.radioMode) {
+    RigWatch.radioMode = reading.mode;
+    if (*reading.mode != Entry.CurrentMode) SetModeOfNewQsos(*reading.mode);
+  }
   // The band follows a move of the radio into a band; a band chosen with the
   // keys stays until the radio goes to another one.
   const uint8_t band = ContestBandOfHz(reading.hz);

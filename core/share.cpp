@@ -55,7 +55,17 @@ Fields RecordFields(const QsoRecord& q) {
   return {{"NR", q.NR.str()},     {"DATE", q.DATE.str()}, {"UTC", q.UTC.str()},
           {"BAND", q.BAND.str()}, {"CALL", q.CALL.str()}, {"RS", q.RS.str()},
           {"RR", q.RR.str()},     {"NRR", q.NRR.str()},   {"DXCC", q.DXCC.str()},
-          {"DIST", q.DIST.str()}, {"P", std::to_string(q.P)}};
+          {"DIST", q.DIST.str()}, {"P", std::to_string(q.P)},
+          {"MODE", std::string(ModeText(q.Mode))}, {"KHZ", std::to_string(q.Khz)},
+          {"SENTNR", std::to_string(q.SentNr)}};
+}
+
+// A number field of a message: its digits up to most; 0 for anything else.
+uint32_t NumberField(std::string_view text, uint32_t most) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  const uint32_t n = static_cast<uint32_t>(std::stoul(std::string(text)));
+  return n <= most ? n : 0;
 }
 
 QsoRecord RecordOf(const SharedQso& m) {
@@ -70,9 +80,10 @@ QsoRecord RecordOf(const SharedQso& m) {
   q.NRR = m.Field("NRR");
   q.DXCC = m.Field("DXCC");
   q.DIST = m.Field("DIST");
-  const std::string_view p = m.Field("P");
-  // Points are one digit, as a loaded record's.
-  q.P = p.size() == 1 && p[0] >= '0' && p[0] <= '9' ? static_cast<uint8_t>(p[0] - '0') : 0;
+  q.P = static_cast<uint8_t>(NumberField(m.Field("P"), 255));
+  q.Mode = m.Field("MODE") == "CW" ? QsoMode::Cw : QsoMode::Ssb;
+  q.Khz = NumberField(m.Field("KHZ"), 99999999);
+  q.SentNr = static_cast<uint16_t>(NumberField(m.Field("SENTNR"), 65535));
   if (m.wiped) q.CALL.clear();
   return q;
 }
@@ -198,8 +209,7 @@ void FollowInto(const SharedQso& m) {
     slot = q;
     WriteLogRecord(static_cast<uint16_t>(k));
   } else {
-    const QsoBytes bytes = SerializeQso(q);
-    WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), bytes.data(), bytes.size());
+    StoreRecordAt(static_cast<uint16_t>(k), q);
     OtherQso o{m.station, m.number, m.version, m.wiped, q};
     ApplyOtherQso(o);
   }

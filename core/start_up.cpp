@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/windows.h"
+#include "core/band_keys.h"
 #include "core/log.h"
 #include "core/message_keys.h"
 #include "core/rig_watch.h"
@@ -16,7 +17,6 @@
 #include "model/colours.h"
 #include "model/contest_files.h"
 #include "model/layout.h"
-#include "model/log_file.h"
 #include "model/notebook_file.h"
 #include "model/params.h"
 #include "model/state.h"
@@ -90,10 +90,9 @@ void LoadReferenceData() {
   if (FileExists(StationDbFileName)) LoadStationDb();
   ActOnSignals();
 
-  Log.LogCapacity = MaxLogCapacity;
   ClearWindow();
   ContestTally.Reset();
-  AllocateLog();
+  PrepareLog(Log, ActiveRules());
 
   if (!FileExists(PrefixFileName)) {
     const std::string line = std::string("File ") + PrefixFileName + " missing program aborted...";
@@ -132,6 +131,8 @@ void ChooseContest() {
                              " rules score by: make it anew with pdlog --make-prefix-table "
                              "/usr/share/hamradio-files/cty.csv > " + PrefixFileName};
   ContestTally.Reset(rules);
+  // The log's format and room are the rule set's.
+  PrepareLog(Log, rules);
   OpenContestFiles();
   if (!FileExists(Entry.files.par)) {
     ParameterScreen();
@@ -216,6 +217,7 @@ void StartUp() {
   DrawMainFrame();
   DrawStatsFrame();
   DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  DrawModeInHeader();
   RunCallFieldCommand("HELP");
   CheckDupe("", "");
   ShowLoadProblems();

@@ -3,6 +3,7 @@
 #include "scoring/tally.h"
 
 #include "console/text.h"
+#include "export/adif3.h"
 #include "model/qso_date.h"
 #include "export/field_texts.h"
 #include "export/output.h"
@@ -93,6 +94,10 @@ std::string AdifFileBytes(const std::vector<QsoRecord>& qsos, std::string_view s
 }
 
 void WriteAdifFile() {
+  if (ActiveRules().entryFiles3) {
+    WriteExportFile(Entry.files.adif, Adif3FileBytes(LoggedQsos(), Params.StationCall, ProgramUtcNow()));
+    return;
+  }
   WriteExportFile(Entry.files.adif,
                   AdifFileBytes(LoggedQsos(), Params.StationCall, QsoDateText(), ActiveRules().adifMode));
 }

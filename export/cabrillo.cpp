@@ -1,9 +1,14 @@
 #include "export/cabrillo.h"
 
+#include <algorithm>
+
 #include "console/text.h"
+#include "export/cabrillo3.h"
 #include "export/cabrillo_fields.h"
 #include "export/field_texts.h"
 #include "export/output.h"
+#include "export/print_values.h"
+#include "model/assisted.h"
 #include "scoring/tally.h"
 
 namespace {
@@ -69,6 +74,17 @@ std::string CabrilloLogBytes(const std::vector<QsoRecord>& loggedQsos,
 }
 
 void WriteCabrilloLog() {
+  if (ActiveRules().entryFiles3) {
+    EntryHeader header;
+    header.stationCall = Params.StationCall;
+    header.operatorName = Params.OperatorName;
+    header.address = Params.HomeAddress;
+    header.print = PrintValuesForExport();
+    header.claimedScore = static_cast<uint64_t>(std::max(0, ContestTally.Totals().score));
+    header.assisted = SpotsWereShown();
+    WriteExportFile(Entry.files.cabrillo, Cabrillo3LogBytes(LoggedQsos(), header));
+    return;
+  }
   WriteExportFile(Entry.files.cabrillo,
                   CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, EntryTally().Totals(), ActiveRules()));
 }

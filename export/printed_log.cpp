@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "console/text.h"
+#include "export/entry_texts.h"
 #include "export/field_texts.h"
 #include "model/qso_date.h"
 
@@ -54,6 +55,10 @@ const std::string LogHeading1 = " " + std::string(69, '\xC4');
 const std::string LogHeading2 =
     "   Nr    DATE    UTC  MODE   CALL         BAND Rs Rr NRr  P DXCC  DIST";
 const std::string LogHeading3 = " " + std::string(62, '\xC4') + "mult" + std::string(3, '\xC4');
+const std::string WideLogHeading1 = " " + std::string(78, '\xC4');
+const std::string WideLogHeading2 =
+    "   Nr    DATE    UTC  MODE   CALL         BAND Rs  Rr  NRr   P DXCC  DIST    kHz";
+const std::string WideLogHeading3 = " " + std::string(63, '\xC4') + "mult" + std::string(11, '\xC4');
 
 namespace {
 
@@ -72,10 +77,12 @@ struct Lines {
   void PageLine(unsigned page, unsigned pages) {
     Line(std::string(28, ' ') + "PAGE  : " + std::to_string(page) + " of " + std::to_string(pages));
   }
+  bool wide = false;
+  const std::string& Rule() const { return wide ? WideLogHeading1 : LogHeading1; }
   void Headings() {
-    Line(LogHeading1);
-    Line(LogHeading2);
-    Line(LogHeading3);
+    Line(Rule());
+    Line(wide ? WideLogHeading2 : LogHeading2);
+    Line(wide ? WideLogHeading3 : LogHeading3);
   }
 };
 
@@ -92,7 +99,8 @@ void SummarySheet(Lines& l, const std::vector<QsoRecord>& qsos, const ContestPar
   l.Line(label + "OPERATOR         :  " + params.OperatorName);
   l.Line(label + "HOME ADRESS      :  " + params.HomeAddress);
   l.Line(label + "PORTABLE ADRESS  :  " + params.PortableAddress);
-  l.Line(label + "CATEGORY         :  " + std::string(rules.categoryText));
+  l.Line(label + "CATEGORY         :  " +
+         (rules.modePerQso ? "SOMB " + ModeCategory(qsos) : std::string(rules.categoryText)));
   // A contest of the default rules shows none, as before rule sets were chosen.
   if (&rules != &DefaultRules()) l.Line(label + "RULES            :  REP " + std::string(rules.id));
   l.Line(label + "RIG DESCRIPTION");
@@ -153,7 +161,16 @@ void CheckList(Lines& l, const std::vector<QsoRecord>& qsos, const Tally& tally,
   l.FormFeed();
 }
 
-void LogLine(std::string& out, const QsoRecord& q, std::string_view mode) {
+// Left-justified in width columns; a longer text stays whole.
+std::string Padded(std::string_view text, size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.resize(width, ' ');
+  return out;
+}
+
+// One QSO line with its mode (the contest's when none is given); the wide
+// one has three-character reports, two-digit points and the kHz.
+void LogLine(std::string& out, const QsoRecord& q, std::string_view mode, bool wide) {
   out += ' ';
   out += q.NR.view();
   out += "  ";
@@ -161,12 +178,20 @@ void LogLine(std::string& out, const QsoRecord& q, std::string_view mode) {
   out += "  ";
   out += q.UTC.view();
   out += "  ";
-  out += mode;
+  out += Padded(mode.empty() ? ModeText(q.Mode) : mode, 3);
   out += "  ";
   out += ColumnText(q.CALL.view(), 14);
   out += ' ';
   out += q.BAND.view();
   out += ' ';
+  if (wide) {
+    out += Padded(q.RS.view(), 3) + ' ' + Padded(q.RR.view(), 3) + ' ' + Padded(q.NRR.view(), 4);
+    out += RightAligned(std::to_string(q.P), 2) + ' ' + Padded(q.DXCC.view(), 5) + ' ';
+    out += Padded(q.DIST.view(), 3) + ' ' + RightAligned(q.Khz == 0 ? "" : std::to_string(q.Khz), 6);
+    if (q.NR == CancelMark) out += " CANCELLED!";
+    out += "\r\n";
+    return;
+  }
   out += q.RS.view();
   out += ' ';
   out += q.RR.view();
@@ -176,9 +201,7 @@ void LogLine(std::string& out, const QsoRecord& q, std::string_view mode) {
   out += std::to_string(q.P);
   out += ' ';
   // Padded, so that DIST stands under its heading also without a DXCC.
-  std::string dxcc = q.DXCC.str();
-  if (dxcc.size() < 5) dxcc.resize(5, ' ');
-  out += dxcc;
+  out += Padded(q.DXCC.view(), 5);
   out += ' ';
   out += q.DIST.view();
   if (q.NR == CancelMark) out += "CANCELLED!";
@@ -192,15 +215,15 @@ void LogPages(Lines& l, const std::vector<QsoRecord>& qsos, std::string_view mod
   l.Empty(1);
   l.Headings();
   for (size_t k = 1; k <= qsos.size(); ++k) {
-    LogLine(l.out, qsos[k - 1], mode);
+    LogLine(l.out, qsos[k - 1], mode, l.wide);
     if (k % linesPerPage != 0) continue;
-    l.Line(LogHeading1);
+    l.Line(l.Rule());
     l.FormFeed();
     l.PageLine(++page, pages);
     l.Empty(1);
     l.Headings();
   }
-  l.Line(LogHeading1);
+  l.Line(l.Rule());
   l.Line(std::string(31, ' ') + "pdlog(WW) ver " + VersionText);
 }
 
@@ -217,8 +240,10 @@ void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& loggedQsos
   const unsigned linesPerPage = std::max<unsigned>(print.LinesPerPage, 1);
   const unsigned pages = PageCount(qsos.size(), linesPerPage);
   file.reserve(file.size() + 2500 + qsos.size() * 80);
-  Lines l{file};
-  SummarySheet(l, qsos, params, print, tally.rules(), today);
+  const ContestRules& rules = tally.rules();
+  Lines l{file, rules.modePerQso};
+  SummarySheet(l, qsos, params, print, rules, today);
   CheckList(l, qsos, tally, totals, pages);
-  LogPages(l, qsos, tally.rules().modeText, linesPerPage, pages);
+  // A contest of one mode names it on every line; one of two, each QSO's own.
+  LogPages(l, qsos, rules.modePerQso ? std::string_view() : rules.modeText, linesPerPage, pages);
 }

@@ -39,6 +39,10 @@ unsigned PageCount(size_t qsoCount, unsigned linesPerPage);
 // The three headings of every log page, 70 characters each.
 extern const std::string LogHeading1, LogHeading2, LogHeading3;
 
+// The headings of a contest with a mode per QSO: wide log pages with
+// three-character reports, points above 9 and each QSO's kHz.
+extern const std::string WideLogHeading1, WideLogHeading2, WideLogHeading3;
+
 // Append the whole printed log to file. The multiplier keys come from
 // scoring's lists, the totals from totals; today is the program clock's date.
 void WritePrintedLog(std::string& file, const std::vector<QsoRecord>& qsos,

@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/text.h"
+#include "export/cabrillo_fields.h"
 #include "model/clock.h"
 #include "model/colours.h"
 #include "model/qso_record.h"
@@ -99,8 +100,36 @@ void OpenSvg(std::string& out, const Plot& p, const std::string& id, const std::
          Num(p.width) + " " + Num(p.height) + "\" role=\"img\" aria-label=\"" + label + "\">";
 }
 
+// The rate of each 10 minutes (QSOs x 6 an hour) as a line in a strip of
+// its own under the bars of the hour chart, from y0 to y1, across x0..x1.
+void TenMinuteLine(std::string& out, const ReportFigures& f, const Plot& bars, double y0, double y1) {
+  Plot p = bars;
+  p.y0 = y0;
+  p.y1 = y1;
+  int64_t best = 0;
+  for (const TenMinuteCount& t : f.tenMinutes) best = std::max<int64_t>(best, t.qsos * 6);
+  const int64_t top = AxisTop(best);
+  YAxis(out, p, top, "QSOs/h");
+  const size_t n = std::max<size_t>(f.tenMinutes.size(), 2);
+  std::string points;
+  for (size_t i = 0; i < f.tenMinutes.size(); ++i) {
+    const double x = p.x0 + (p.x1 - p.x0) * static_cast<double>(i) / static_cast<double>(n - 1);
+    const double y = p.y1 - (p.y1 - p.y0) * f.tenMinutes[i].qsos * 6 / static_cast<double>(top);
+    points += Num(x) + "," + Num(y) + " ";
+  }
+  out += "<text class=\"axis\" x=\"" + Num(p.x0) + "\" y=\"" + Num(p.y0 - 6) +
+         "\">QSOs per hour over each 10 minutes</text>";
+  out += "<polyline class=\"rate10\" id=\"rate10\" fill=\"none\" data-stretches=\"" +
+         std::to_string(f.tenMinutes.size()) + "\" points=\"" + points + "\"/>";
+  out += "<line class=\"axisline\" x1=\"" + Num(p.x0) + "\" y1=\"" + Num(p.y1) + "\" x2=\"" +
+         Num(p.x1) + "\" y2=\"" + Num(p.y1) + "\"/>";
+}
+
 void HoursChart(std::string& out, const ReportFigures& f) {
   Plot p;
+  // Room under the hour labels for the 10-minute rate line.
+  constexpr double RateTop = 300, RateBottom = 400;
+  if (!f.tenMinutes.empty()) p.height = RateBottom + 20;
   int64_t best = f.hours.empty() ? 0 : f.hours[f.bestHour].total;
   const int64_t top = AxisTop(best);
   OpenSvg(out, p, "hours-chart", "QSOs per UTC hour, stacked by band");
@@ -108,7 +137,6 @@ void HoursChart(std::string& out, const ReportFigures& f) {
   const size_t n = std::max<size_t>(f.hours.size(), 1);
   const double slot = (p.x1 - p.x0) / static_cast<double>(n);
   const double barWidth = slot * 0.8;
-  const size_t labelEvery = f.hoursContiguous ? (n <= 48 ? 3 : n <= 96 ? 6 : 12) : (n + 11) / 12;
   for (size_t i = 0; i < f.hours.size(); ++i) {
     const HourBar& bar = f.hours[i];
     const double x = p.x0 + slot * static_cast<double>(i) + (slot - barWidth) / 2;
@@ -117,8 +145,14 @@ void HoursChart(std::string& out, const ReportFigures& f) {
       if (bar.perBand[b] == 0) continue;
       title += ", " + BandName(b) + " m " + std::to_string(bar.perBand[b]);
     }
+    std::string modes;
+    if (f.rules && f.rules->modePerQso) {
+      title += "; SSB " + std::to_string(bar.perMode[0]) + ", CW " + std::to_string(bar.perMode[1]);
+      modes = "\" data-ssb=\"" + std::to_string(bar.perMode[0]) + "\" data-cw=\"" +
+              std::to_string(bar.perMode[1]);
+    }
     out += "<g class=\"bar\" data-hour=\"" + HourKey(bar.hour) + "\" data-count=\"" +
-           std::to_string(bar.total) + "\"><title>" + title + "</title>";
+           std::to_string(bar.total) + modes + "\"><title>" + title + "</title>";
     double y = p.y1;
     for (uint8_t b : StackOrder) {
       if (bar.perBand[b] == 0) continue;
@@ -128,21 +162,20 @@ void HoursChart(std::string& out, const ReportFigures& f) {
              "\" data-count=\"" + std::to_string(bar.perBand[b]) + "\" x=\"" + Num(x) + "\" y=\"" +
              Num(y) + "\" width=\"" + Num(barWidth) + "\" height=\"" + Num(h) + "\"/>";
     }
+    // The count on the bar, for print and for a reader without a pointer.
+    if (bar.total > 0)
+      out += "<text class=\"count\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" + Num(y - 3) +
+             "\" text-anchor=\"middle\">" + std::to_string(bar.total) + "</text>";
     out += "</g>";
     const std::tm tm = TmOfMinute(bar.hour * 60);
-    const bool label = f.hoursContiguous ? tm.tm_hour % static_cast<int>(labelEvery) == 0
-                                         : i % labelEvery == 0;
-    if (label) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%02d", tm.tm_hour);
-      out += "<text class=\"tick\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" + Num(p.y1 + 16) +
-             "\" text-anchor=\"middle\">" + text + "</text>";
-      if (tm.tm_hour == 0 || i == 0 || !f.hoursContiguous) {
-        std::snprintf(text, sizeof text, "%02d-%02d", tm.tm_mon + 1, tm.tm_mday);
-        out += "<text class=\"tick date\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" +
-               Num(p.y1 + 30) + "\" text-anchor=\"middle\">" + text + "</text>";
-      }
-    }
+    // Every hour labelled; the ISO date under the first and under each 00.
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", tm.tm_hour);
+    out += "<text class=\"tick hour\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" + Num(p.y1 + 16) +
+           "\" text-anchor=\"middle\">" + text + "</text>";
+    if (tm.tm_hour == 0 || i == 0 || !f.hoursContiguous)
+      out += "<text class=\"tick date\" x=\"" + Num(x + barWidth / 2) + "\" y=\"" + Num(p.y1 + 30) +
+             "\" text-anchor=\"middle\">" + DateTimeText(bar.hour * 60).substr(0, 10) + "</text>";
   }
   out += "<line class=\"axisline\" x1=\"" + Num(p.x0) + "\" y1=\"" + Num(p.y1) + "\" x2=\"" +
          Num(p.x1) + "\" y2=\"" + Num(p.y1) + "\"/>";
@@ -161,7 +194,15 @@ void HoursChart(std::string& out, const ReportFigures& f) {
            "\" y=\"6\" width=\"12\" height=\"12\"/><text x=\"" + Num(lx + 16) + "\" y=\"16\">" +
            name + "</text></g>";
   }
+  if (!f.tenMinutes.empty()) TenMinuteLine(out, f, p, RateTop, RateBottom);
   out += "</svg>";
+}
+
+std::string LengthText(int64_t minutes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld h %02lld min", static_cast<long long>(minutes / 60),
+                static_cast<long long>(minutes % 60));
+  return text;
 }
 
 void LineChart(std::string& out, const ReportFigures& f, const std::string& id,
@@ -213,8 +254,13 @@ const char* ReasonText(ZeroReason r) {
   return "";
 }
 
+// YYYY-MM-DD of a DDMMYY date; a short date as it stands.
+std::string IsoDateText(std::string_view ddmmyy) {
+  return ddmmyy.size() == 6 ? CabrilloDate(ddmmyy) : std::string(ddmmyy);
+}
+
 std::string QsoCells(const QsoRecord& q, uint16_t k) {
-  return "<td>" + std::to_string(k) + "</td><td>" + Text(q.DATE.view()) + "</td><td>" +
+  return "<td>" + std::to_string(k) + "</td><td>" + Text(IsoDateText(q.DATE.view())) + "</td><td>" +
          Text(q.UTC.view()) + "</td><td>" + Text(TrimRight(q.BAND.view())) + "</td><td>" +
          Text(q.CALL.view()) + "</td>";
 }
@@ -246,7 +292,8 @@ std::string Css() {
       "svg{width:100%;height:auto;display:block;font-size:12px}"
       "svg .grid{stroke:" + ReportColour::Rule + ";stroke-width:1}"
       "svg .axisline{stroke:" + ReportColour::Text + ";stroke-width:1}"
-      "svg .tick{fill:" + ReportColour::Muted + "}svg .date{font-size:10px}"
+      "svg .tick{fill:" + ReportColour::Muted + "}svg .date{font-size:10px}svg .hour,svg .count{font-size:9px}"
+      "svg .rate10{stroke:" + ReportColour::Muted + ";stroke-width:1.5}"
       "svg .axis{fill:" + ReportColour::Text + "}"
       "svg .legend text{fill:" + ReportColour::Text + "}"
       "svg .score{fill:none;stroke:" + ReportColour::ScoreLine + ";stroke-width:2}"
@@ -381,7 +428,24 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
          "</td></tr>";
   out += "<tr><th>EFECT. WKD TIME</th><td colspan=\"3\" id=\"worked-time\">" +
          Escape(Trim(WorkedTimeText(f.operatingTicks))) + "</td></tr>";
-  out += "</tbody></table></section>\n";
+  out += "</tbody></table>";
+  if (f.rules && f.rules->modePerQso) {
+    // The mode split of the QSOs of each band.
+    out += "<table class=\"stats\" id=\"modes\"><thead><tr><th>BAN</th><th>SSB</th><th>CW</th></tr>"
+           "</thead><tbody>";
+    std::array<int, 2> total{};
+    for (uint8_t b = 1; b <= 6; ++b) {
+      const auto& m = f.bandModes[b];
+      if (b == 1 && m[0] + m[1] == 0) continue;  // 160 m only when it holds QSOs
+      out += "<tr data-band=\"" + BandName(b) + "\"><th>" + BandName(b) + "</th><td class=\"ssb\">" +
+             std::to_string(m[0]) + "</td><td class=\"cw\">" + std::to_string(m[1]) + "</td></tr>";
+      total[0] += m[0];
+      total[1] += m[1];
+    }
+    out += "<tr data-band=\"total\"><th>TOTAL</th><td class=\"ssb\">" + std::to_string(total[0]) +
+           "</td><td class=\"cw\">" + std::to_string(total[1]) + "</td></tr></tbody></table>";
+  }
+  out += "</section>\n";
 
   // Hours.
   out += "<section id=\"hours\"><h2>QSOs per UTC hour</h2>";
@@ -392,6 +456,20 @@ std::string ReportHtml(const ReportFigures& f, const ContestLog& log, const Cont
     if (!f.hoursContiguous)
       out += "<p class=\"none\">The QSOs span more than " + std::to_string(MaxChartHours) +
              " hours: only the hours that hold QSOs are shown.</p>";
+  }
+  out += "</section>\n";
+
+  out += "<section id=\"breaks\"><h2>Breaks of 30 minutes or more (" + std::to_string(f.breaks.size()) +
+         ")</h2>";
+  if (f.breaks.empty()) {
+    out += "<p class=\"none\">None.</p>";
+  } else {
+    out += "<table class=\"list\"><thead><tr><th>From (UTC)</th><th>To (UTC)</th><th>Length</th></tr>"
+           "</thead><tbody>";
+    for (const ActivityBreak& b : f.breaks)
+      out += "<tr data-minutes=\"" + std::to_string(b.Minutes()) + "\"><td>" + DateTimeText(b.fromMinute) +
+             "</td><td>" + DateTimeText(b.toMinute) + "</td><td>" + LengthText(b.Minutes()) + "</td></tr>";
+    out += "</tbody></table>";
   }
   out += "</section>\n";
 

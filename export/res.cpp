@@ -23,8 +23,10 @@ std::string ResFileBytes(const std::vector<QsoRecord>& loggedQsos, std::string_v
     out += ' ';
     out += q.BAND.view();
     out += ' ';
-    out += mode;
-    out += "  ";
+    // A contest of one mode names it; one of two, each QSO's own.
+    const std::string_view m = mode.empty() ? ModeText(q.Mode) : mode;
+    out += m;
+    out += std::string(m.size() < 3 ? 5 - m.size() : 2, ' ');
     out += ColumnText(q.CALL.view(), 14);
     out += ' ';
     out += q.RR.view();
@@ -33,4 +35,7 @@ std::string ResFileBytes(const std::vector<QsoRecord>& loggedQsos, std::string_v
   return out;
 }
 
-void WriteResFile() { WriteExportFile(Entry.files.res, ResFileBytes(LoggedQsos(), ActiveRules().modeText)); }
+void WriteResFile() {
+  const std::string_view mode = ActiveRules().modePerQso ? std::string_view() : ActiveRules().modeText;
+  WriteExportFile(Entry.files.res, ResFileBytes(LoggedQsos(), mode));
+}

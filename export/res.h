@@ -11,6 +11,7 @@
 
 #include "model/qso_record.h"
 
+// mode empty: each QSO's own (a contest with a mode per QSO).
 std::string ResFileBytes(const std::vector<QsoRecord>& qsos,
                          std::string_view mode = DefaultRules().modeText);
 

@@ -66,10 +66,12 @@ constexpr int UtcCol = 56;
 // Columns of a log line in the log window.
 namespace LogCol {
 constexpr int Nr = 4, Utc = 9, Call = 14, Band = 29, Rs = 32, Rr = 36, Nrr = 39, P = 44,
-              Dxcc = 46, Dist = 53;
+              Dxcc = 46, Dist = 53, Mode = 57;  // Mode: a contest with a mode per QSO
 }  // namespace LogCol
 
 constexpr int LogPageRows = 11;
+// The mode of new QSOs in the header, right of its box.
+constexpr int HeaderModeCol = 56, HeaderModeRow = 2;
 // Header texts and the title row of the log frame.
 constexpr int TitleRowY = 6, TitleRowX = 6;
 // Where the one-row announcements and messages start.

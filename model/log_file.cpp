@@ -1,33 +1,20 @@
 #include "model/log_file.h"
 
+#include <algorithm>
+
 #include "console/files.h"
 #include "console/program_end.h"
+#include "model/journal.h"
+#include "model/qso_file.h"
 #include "model/shared_log.h"
 #include "model/state.h"
 
 namespace {
 
-constexpr char JournalMagic[] = "PDLOGJNL";
-constexpr size_t MagicSize = sizeof JournalMagic - 1;
-constexpr size_t EntrySize = 2 + QsoRecordSize;
+constexpr JournalFormat LogJournal{"PDLOGJNL", QsoRecordSize};
 
-uint32_t Checksum(const std::string& bytes, size_t size) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (size_t i = 0; i < size; ++i) {
-    h ^= static_cast<uint8_t>(bytes[i]);
-    h *= 16777619u;
-  }
-  return h;
-}
-
-void PutLittle(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t GetLittle(const std::string& in, size_t at, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + i])) << (8 * i);
-  return value;
+std::string AsString(const QsoBytes& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -53,6 +40,31 @@ void AllocateLog(ContestLog& log) {
   }
 }
 
+size_t LogRecordSize() { return Log.format == LogFormat::Records80 ? QsoFileRecordSize : QsoRecordSize; }
+
+void ReadLogRecords(ContestLog& log, const std::string& bytes) {
+  size_t n = 0;
+  if (log.format == LogFormat::Records80) {
+    const QsoFileContents c = ParseQsoFile(bytes, log.LogCapacity);
+    n = c.qsos.size();
+    for (size_t k = 1; k <= n; ++k) *log.slots.at(k) = c.qsos[k - 1];
+    // A damaged record counts with the bytes ignored: its QSO is not loaded.
+    log.ignoredBytes = c.ignoredBytes + c.damagedRecords * static_cast<uint32_t>(QsoFileRecordSize);
+    log.recordsLeftOut = c.recordsLeftOut;
+  } else {
+    const size_t whole = bytes.size() / QsoRecordSize;
+    n = std::min<size_t>(whole, log.LogCapacity);
+    log.ignoredBytes = static_cast<uint32_t>(bytes.size() % QsoRecordSize);
+    log.recordsLeftOut = static_cast<uint32_t>(whole - n);
+    for (size_t k = 1; k <= n; ++k)
+      *log.slots.at(k) = ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + (k - 1) * QsoRecordSize);
+  }
+  // Keep the original beside the log before anything rewrites it: a rewrite
+  // from memory would lose the bytes and records that were not loaded.
+  log.damagedFileKept = log.ignoredBytes == 0 && log.recordsLeftOut == 0;
+  log.NewQsoNr = static_cast<uint16_t>(n + 1);
+}
+
 namespace {
 
 // The visited QSO's copy follows what is stored of it.
@@ -62,10 +74,22 @@ void NoteStored(uint16_t k) {
 
 }  // namespace
 
-void WriteLogRecord(uint16_t k) {
+void StoreRecordAt(uint16_t k, const QsoRecord& q) {
   PreserveDamagedLog();
-  QsoBytes record = SerializeQso(Slot(k));
+  if (Log.format == LogFormat::Records80) {
+    const std::optional<uint64_t> size = FileSize(Entry.files.log);
+    if (size && *size / QsoFileRecordSize >= k)
+      StoreQsoChanges(Entry.files.log, JournalFileName(), {{k, q}});
+    else
+      StoreNewQso(Entry.files.log, q, k);
+    return;
+  }
+  QsoBytes record = SerializeQso(q);
   WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
+}
+
+void WriteLogRecord(uint16_t k) {
+  StoreRecordAt(k, Slot(k));
   NoteStored(k);
   if (Shared.stored) Shared.stored({k});
 }
@@ -91,6 +115,12 @@ void DropUnfinishedCorrection() {
 }
 
 std::string LogFileBytes() {
+  if (Log.format == LogFormat::Records80) {
+    std::vector<QsoRecord> qsos;
+    qsos.reserve(Log.NewQsoNr);
+    for (uint16_t k = 1; k < Log.NewQsoNr; ++k) qsos.push_back(Slot(k));
+    return QsoFileBytes(qsos);
+  }
   std::string bytes;
   bytes.reserve(static_cast<size_t>(Log.NewQsoNr) * QsoRecordSize);
   for (uint16_t k = 1; k < Log.NewQsoNr; ++k) {
@@ -122,27 +152,18 @@ void RewriteLogFile(const std::string& path) {
 std::string JournalFileName() { return Entry.files.journal; }
 
 std::string JournalBytes(const std::vector<JournalRecord>& records) {
-  std::string out(JournalMagic, MagicSize);
-  PutLittle(out, static_cast<uint32_t>(records.size()), 2);
-  for (const auto& [k, record] : records) {
-    PutLittle(out, k, 2);
-    out.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  PutLittle(out, Checksum(out, out.size()), 4);
-  return out;
+  std::vector<JournalEntry> entries;
+  for (const auto& [k, record] : records) entries.push_back({k, AsString(record)});
+  return EncodeJournal(LogJournal, entries);
 }
 
 bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records) {
   records.clear();
-  if (bytes.size() < MagicSize + 2 + 4 || bytes.compare(0, MagicSize, JournalMagic) != 0) return false;
-  const size_t count = GetLittle(bytes, MagicSize, 2);
-  if (bytes.size() != MagicSize + 2 + count * EntrySize + 4) return false;
-  const size_t sumAt = bytes.size() - 4;
-  if (GetLittle(bytes, sumAt, 4) != Checksum(bytes, sumAt)) return false;
-  for (size_t i = 0, at = MagicSize + 2; i < count; ++i, at += EntrySize) {
-    JournalRecord r;
-    r.first = static_cast<uint16_t>(GetLittle(bytes, at, 2));
-    for (size_t b = 0; b < QsoRecordSize; ++b) r.second[b] = static_cast<uint8_t>(bytes[at + 2 + b]);
+  std::vector<JournalEntry> entries;
+  if (!DecodeJournal(LogJournal, bytes, entries)) return false;
+  for (const auto& [k, text] : entries) {
+    JournalRecord r{k, {}};
+    for (size_t b = 0; b < QsoRecordSize; ++b) r.second[b] = static_cast<uint8_t>(text[b]);
     records.push_back(r);
   }
   return true;
@@ -151,62 +172,44 @@ bool ParseJournal(const std::string& bytes, std::vector<JournalRecord>& records)
 void WriteLogRecords(const std::vector<uint16_t>& ks) {
   if (ks.empty()) return;
   PreserveDamagedLog();
-  std::vector<JournalRecord> records;
-  std::vector<std::pair<uint32_t, std::string>> inPlace;
-  for (uint16_t k : ks) {
-    const QsoBytes bytes = SerializeQso(Slot(k));
-    records.push_back({k, bytes});
-    inPlace.push_back({static_cast<uint32_t>(k - 1),
-                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
+  if (Log.format == LogFormat::Records80) {
+    std::vector<std::pair<uint16_t, QsoRecord>> changes;
+    for (uint16_t k : ks) changes.push_back({k, Slot(k)});
+    StoreQsoChanges(Entry.files.log, JournalFileName(), changes);
+    for (uint16_t k : ks) NoteStored(k);
+    if (Shared.stored) Shared.stored(ks);
+    return;
   }
-  const std::string journal = JournalFileName();
-  try {
-    WriteFileDurably(journal, JournalBytes(records));
-  } catch (const RuntimeFailure&) {
-    // Reported as not stored, so it must not be applied at the next start.
-    try {
-      RemoveFile(journal);
-    } catch (const RuntimeFailure&) {
-    }
-    throw;
-  }
-  WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
+  std::vector<JournalEntry> entries;
+  for (uint16_t k : ks) entries.push_back({k, AsString(SerializeQso(Slot(k)))});
+  StoreThroughJournal(LogJournal, Entry.files.log, JournalFileName(), entries);
   for (uint16_t k : ks) NoteStored(k);
-  // Not synced: should the removal be lost, the journal left holds the same
-  // records, the latest of them, and applying it again changes nothing.
-  RemoveFile(journal);
   if (Shared.stored) Shared.stored(ks);
 }
 
 namespace {
 
-// The records of a complete journal that belong to a .LOG of logSize bytes
-// (those of whole records it holds), as record indexes and bytes; none for a
-// journal that is not whole.
-std::vector<std::pair<uint32_t, std::string>> JournalRecordsFor(const std::string& journalBytes,
-                                                                uint64_t logSize) {
-  std::vector<std::pair<uint32_t, std::string>> inPlace;
-  std::vector<JournalRecord> records;
-  if (!ParseJournal(journalBytes, records)) return inPlace;
-  const uint64_t whole = logSize / QsoRecordSize;
-  for (const auto& [k, bytes] : records)
-    if (k >= 1 && k <= whole)
-      inPlace.push_back({static_cast<uint32_t>(k - 1),
-                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())});
-  return inPlace;
+// The journal's format, by its first bytes.
+const JournalFormat& JournalFormatOf(const std::string& journalBytes) {
+  const JournalFormat& of80 = QsoFileJournalFormat();
+  return journalBytes.compare(0, of80.magic.size(), of80.magic) == 0 ? of80 : LogJournal;
 }
 
 }  // namespace
 
 void ApplyLogJournal() {
+  // Taken by its first bytes: the journal is applied before the contest's
+  // rule set, and so its format, is read.
   const std::string journal = JournalFileName();
   // A FIFO there would block the next edit's journal: the start ends instead.
   if (IsSpecialFile(journal))
     throw RuntimeFailure{RtError::FileNotFound, "open", journal, "is not a regular file"};
   if (!FileExists(journal)) return;
   if (const std::optional<uint64_t> size = FileSize(Entry.files.log)) {
-    const auto inPlace = JournalRecordsFor(ReadWholeFile(journal), *size);
-    if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, QsoRecordSize, inPlace);
+    const std::string bytes = ReadWholeFile(journal);
+    const JournalFormat& format = JournalFormatOf(bytes);
+    const auto inPlace = JournalRecordsIn(format, bytes, *size);
+    if (!inPlace.empty()) WriteRecordsAt(Entry.files.log, format.recordSize, inPlace);
   }
   RemoveFile(journal);
 }
@@ -215,7 +218,9 @@ std::string LogBytesAsTheNextStartReadsThem(const std::string& logFile,
                                             const std::string& journal) {
   std::string log = ReadWholeFile(logFile);
   if (!FileExists(journal)) return log;
-  for (const auto& [index, bytes] : JournalRecordsFor(ReadWholeFile(journal), log.size()))
-    log.replace(static_cast<size_t>(index) * QsoRecordSize, QsoRecordSize, bytes);
+  const std::string bytes = ReadWholeFile(journal);
+  const JournalFormat& format = JournalFormatOf(bytes);
+  for (const auto& [index, record] : JournalRecordsIn(format, bytes, log.size()))
+    log.replace(static_cast<size_t>(index) * format.recordSize, format.recordSize, record);
   return log;
 }

@@ -1,4 +1,5 @@
-// The contest log's slots and its .LOG file: QSOs 1..NewQsoNr-1 as 61-byte records.
+// The contest log's slots and its .LOG file: QSOs 1..NewQsoNr-1 as records
+// of the log's format (61 bytes, or the 80 of model/qso_file.h).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,19 @@ void ClearSlot(uint16_t k);
 // Mark the slots as made anew (AllocateLog does): whatever is kept beside
 // the log starts again.
 void RenewLogGeneration();
-// Store slot k as record k-1 of the contest's .LOG, fsynced.
+// Store slot k as record k-1 of the contest's .LOG, fsynced. In the 80-byte
+// format a new record is appended and one already stored changes through the
+// journal.
 void WriteLogRecord(uint16_t k);
+// Store q as record k of the .LOG, in the contest's format, synced; the
+// slots are not touched (a follower's QSOs past its loaded log).
+void StoreRecordAt(uint16_t k, const QsoRecord& q);
+// The size of one record of the log's format.
+size_t LogRecordSize();
+// Fill log's slots 1.. from the .LOG's bytes in its format (at most
+// LogCapacity) and set NewQsoNr, ignoredBytes, recordsLeftOut and
+// damagedFileKept; the QSOs are as stored (no scoring, points unchecked).
+void ReadLogRecords(ContestLog& log, const std::string& bytes);
 
 // The redo journal NAME.JNL: the records that one edit changes
 // reach the .LOG together. The journal (the records with their numbers and a
@@ -28,6 +40,7 @@ std::string JournalFileName();
 void WriteLogRecords(const std::vector<uint16_t>& ks);
 // At start-up, before the .LOG is read: apply a complete journal to the .LOG
 // (only to records it holds), drop an incomplete one; the journal is removed.
+// The journal's format is its own: it needs no Log.format.
 void ApplyLogJournal();
 // The .LOG's bytes with a complete journal applied in memory, as the next
 // start will read them; nothing is written.

@@ -148,16 +148,29 @@ MessageSet ParseMessageLines(const std::vector<std::string>& lines, std::string_
   return set;
 }
 
+namespace {
+
+// The file's lines, or why they could not be read. Kept apart, and the load
+// below with one return: clang 14's instrumented (fuzz) build crashed on the
+// load written with a return of the set from each branch.
+[[gnu::noinline]] std::vector<std::string> ReadLines(const std::string& path, std::string& problem) {
+  try {
+    return ReadTextLines(path);
+  } catch (const RuntimeFailure& failure) {
+    problem = failure.reason;
+    return {};
+  }
+}
+
+}  // namespace
+
 MessageSet LoadMessageFile(const std::string& path) {
   // No file: a contest without message keys, nothing to report.
-  if (!FileExists(path)) return MessageSet{};
-  try {
-    return ParseMessageLines(ReadTextLines(path), path);
-  } catch (const RuntimeFailure& failure) {
-    MessageSet set;
-    set.problems.push_back(path + ": " + failure.reason);
-    return set;
-  }
+  std::string problem;
+  const std::vector<std::string> lines = FileExists(path) ? ReadLines(path, problem) : std::vector<std::string>{};
+  MessageSet set = ParseMessageLines(lines, path);
+  if (!problem.empty()) set.problems.push_back(path + ": " + problem);
+  return set;
 }
 
 std::string CharacterWavName(char c) {

@@ -33,6 +33,13 @@ struct FixedText {
   bool operator==(std::string_view text) const { return view() == text; }
 };
 
+// The mode of a QSO; every QSO of a 2007 contest is SSB.
+enum class QsoMode : uint8_t { Ssb, Cw };
+// "SSB" or "CW", as the entry line and the files name it.
+constexpr std::string_view ModeText(QsoMode mode) { return mode == QsoMode::Cw ? "CW" : "SSB"; }
+// The report a new QSO starts with: RS on SSB, RST on CW.
+constexpr std::string_view DefaultReport(QsoMode mode) { return mode == QsoMode::Cw ? "599" : "59"; }
+
 struct QsoRecord {
   FixedText<4> NR;
   FixedText<6> DATE;
@@ -45,6 +52,10 @@ struct QsoRecord {
   FixedText<6> DXCC;
   FixedText<3> DIST;
   uint8_t P = 0;
+  // Kept by the record of a 2010 contest only; the 61 bytes have no room.
+  QsoMode Mode = QsoMode::Ssb;
+  uint32_t Khz = 0;     // the frequency the QSO was made on, 0 when not known
+  uint16_t SentNr = 0;  // the serial sent, 0 when none
 };
 
 constexpr size_t QsoRecordSize = 61;

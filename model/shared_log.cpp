@@ -76,7 +76,8 @@ uint32_t MergedLogChecksum() {
       add(f);
       add("|");
     }
-    add(std::to_string(q.P) + "\n");
+    add(std::to_string(q.P) + "|" + std::string(ModeText(q.Mode)) + "|" + std::to_string(q.Khz) + "|" +
+        std::to_string(q.SentNr) + "\n");
   }
   return h;
 }

@@ -13,9 +13,16 @@
 #include "model/qso_record.h"
 
 constexpr uint16_t MaxLogCapacity = 1800;
+// The most QSOs any contest's log has room for (the four digits of NR).
+constexpr uint16_t LargestLogCapacity = 9999;
+
+// How the contest's .LOG holds its QSOs: the 61-byte records of a 2007
+// contest, or the 80-byte ones of a 2010 contest (model/qso_file.h).
+enum class LogFormat : uint8_t { Records61, Records80 };
 
 // Slots 1..LogCapacity; QSOs 1..NewQsoNr-1 are logged, NewQsoNr is the new-QSO line.
 struct ContestLog {
+  LogFormat format = LogFormat::Records61;
   uint16_t LogCapacity = 0;
   uint16_t NewQsoNr = 1;
   uint16_t CurrentQsoNr = 1;
@@ -47,6 +54,7 @@ struct EntryState {
   uint8_t EntryRow = 1;
   bool DupeFlag = false;
   uint8_t CurrentBand = 4;
+  QsoMode CurrentMode = QsoMode::Ssb;  // of new QSOs, in a contest with a mode per QSO
   ContestFiles files;  // the contest's file names; files.name is the contest name
 };
 extern EntryState Entry;

@@ -1,7 +1,6 @@
 #include "net/score_post.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,8 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <type_traits>
 
+#include "console/dynamic_library.h"
 #include "console/files.h"
 
 namespace {
@@ -130,13 +129,10 @@ const CurlCalls* Curl = nullptr;
 const CurlCalls* LoadCurl() {
   static CurlCalls calls{};
   static const bool loaded = [] {
-    void* lib = ::dlopen(CurlSoname, RTLD_NOW | RTLD_LOCAL);
+    std::string problem;
+    void* lib = OpenDynamicLibrary(CurlSoname, "libcurl", problem);
     if (lib == nullptr) return false;
-    bool all = true;
-    auto resolve = [&](auto& f, const char* name) {
-      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(::dlsym(lib, name));
-      all = all && f != nullptr;
-    };
+    auto resolve = [&](auto& f, const char* name) { ResolveFunction(lib, CurlSoname, name, f, problem); };
     resolve(calls.easy_init, "curl_easy_init");
     resolve(calls.slist_append, "curl_slist_append");
     resolve(calls.easy_setopt, "curl_easy_setopt");
@@ -151,7 +147,7 @@ const CurlCalls* LoadCurl() {
     resolve(calls.easy_cleanup, "curl_easy_cleanup");
     resolve(calls.slist_free_all, "curl_slist_free_all");
     resolve(calls.global_init, "curl_global_init");
-    return all;
+    return problem.empty();
   }();
   return loaded ? &calls : nullptr;
 }

@@ -1,8 +1,5 @@
 #include "radio/rig.h"
 
-#include "scoring/contest_rules.h"
-
-#include <dlfcn.h>
 #include <hamlib/rig.h>
 
 #include <atomic>
@@ -15,6 +12,9 @@
 
 #include <pthread.h>
 #include <time.h>
+
+#include "console/dynamic_library.h"
+#include "scoring/contest_rules.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // hamlib keeps its table of radio models for the life of the process and
@@ -53,20 +53,13 @@ struct LoadedHamlib {
 
 template <class F>
 bool Resolve(void* lib, const char* name, F& f, std::string& problem) {
-  f = reinterpret_cast<F>(::dlsym(lib, name));
-  if (f == nullptr && problem.empty()) problem = std::string(HAMLIB_SONAME) + " lacks " + name;
-  return f != nullptr;
+  return ResolveFunction(lib, HAMLIB_SONAME, name, f, problem);
 }
 
 LoadedHamlib LoadHamlib() {
   LoadedHamlib h;
-  // Never closed: hamlib keeps its tables until the process ends.
-  void* lib = ::dlopen(HAMLIB_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (lib == nullptr) {
-    const char* why = ::dlerror();
-    h.problem = std::string("hamlib cannot be loaded: ") + (why ? why : HAMLIB_SONAME);
-    return h;
-  }
+  void* lib = OpenDynamicLibrary(HAMLIB_SONAME, "hamlib", h.problem);
+  if (lib == nullptr) return h;
   Hamlib& c = h.calls;
   Resolve(lib, "rig_init", c.init, h.problem);
   Resolve(lib, "rig_open", c.open, h.problem);
@@ -248,11 +241,19 @@ void ReleaseBeforeClose(const Hamlib& h, RIG* rig) {
   }
 }
 
+// The radio's mode as a contest mode in one byte: 0 not known, else the
+// QsoMode plus one.
+std::atomic<uint8_t> RadioMode{0};
+
+uint8_t ModeWord(std::optional<QsoMode> mode) { return mode ? static_cast<uint8_t>(*mode) + 1 : 0; }
+
 void ReadMode(const Hamlib& h, RIG* rig) {
   rmode_t mode = RIG_MODE_NONE;
   pbwidth_t width = 0;
-  if (h.get_mode(rig, RIG_VFO_CURR, &mode, &width) == RIG_OK)
+  if (h.get_mode(rig, RIG_VFO_CURR, &mode, &width) == RIG_OK) {
     Key.modeCw.store(mode == RIG_MODE_CW || mode == RIG_MODE_CWR);
+    RadioMode.store(ModeWord(QsoModeOfRigMode(mode)), std::memory_order_release);
+  }
 }
 
 // With no radio to hear them, a keying request would surprise when it comes
@@ -413,6 +414,7 @@ void StopRig() {
   Key.releaseFailed.store(false);
   Key.pttRefused.store(false);
   Key.modeCw.store(false);
+  RadioMode.store(0);
   Key.morsePending.store(false);
   Key.stopMorse.store(false);
   Key.wantedWpm.store(0);
@@ -423,7 +425,35 @@ bool RigWorkerLeftRunning() { return WorkerLeft; }
 RigReading LastRigReading() {
   if (!Rig.shared) return RigReading{};
   const uint64_t word = Rig.shared->reading.load(std::memory_order_acquire);
-  return RigReading{static_cast<RigStatus>(word >> StatusShift), static_cast<int64_t>(word & HzMask)};
+  RigReading reading{static_cast<RigStatus>(word >> StatusShift), static_cast<int64_t>(word & HzMask)};
+  if (const uint8_t mode = RadioMode.load(std::memory_order_acquire); mode != 0)
+    reading.mode = static_cast<QsoMode>(mode - 1);
+  return reading;
+}
+
+std::optional<QsoMode> QsoModeOfRigMode(uint64_t hamlibMode) {
+  switch (hamlibMode) {
+    case RIG_MODE_USB:
+    case RIG_MODE_LSB:
+    case RIG_MODE_AM:
+    case RIG_MODE_FM: return QsoMode::Ssb;
+    case RIG_MODE_CW:
+    case RIG_MODE_CWR: return QsoMode::Cw;
+    default: return std::nullopt;
+  }
+}
+
+uint32_t KhzOfHz(int64_t hz) {
+  if (hz <= 0) return 0;
+  const int64_t khz = (hz + 500) / 1000;
+  return khz > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(khz);
+}
+
+FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radioBand, uint8_t lineBand,
+                                         uint32_t lineBandEdgeKhz) {
+  if (reading.status != RigStatus::Answering) return {lineBandEdgeKhz, false};
+  if (radioBand == 0 || radioBand != lineBand) return {lineBandEdgeKhz, true};
+  return {KhzOfHz(reading.hz), false};
 }
 
 bool RequestRigFrequency(int64_t hz) {

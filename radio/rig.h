@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "model/qso_record.h"
 
 // --rig MODEL[:DEVICE[:BAUD]]. A network model's DEVICE is host:port, so
 // only a serial radio's last part is taken as the speed.
@@ -28,7 +31,16 @@ enum class RigStatus : uint8_t {
 struct RigReading {
   RigStatus status = RigStatus::NoRig;
   int64_t hz = 0;  // the last frequency read, kept while the radio is silent
+  // The radio's mode as a contest mode; nothing before it is read and for a
+  // mode that is neither (RTTY, data).
+  std::optional<QsoMode> mode = std::nullopt;
 };
+
+// The contest mode of a hamlib mode (rmode_t): USB, LSB, AM and FM are SSB,
+// CW and CWR are CW; nothing for any other.
+std::optional<QsoMode> QsoModeOfRigMode(uint64_t hamlibMode);
+// The kHz of a frequency in Hz, rounded, as a QSO keeps it.
+uint32_t KhzOfHz(int64_t hz);
 
 // Start the worker for setting (a model of 0 starts nothing).
 void StartRig(const RigSetting& setting);
@@ -42,6 +54,18 @@ bool RigWorkerLeftRunning();
 RigReading LastRigReading();
 // Ask the worker to tune the radio to hz; false when no radio is answering.
 bool RequestRigFrequency(int64_t hz);
+
+// The frequency a finished QSO is stored with: the radio's kHz when it
+// answers on the entry line's band, else the band's lower edge. A radio that
+// answers on another frequency (outside the contest bands, or on another
+// band than the line) is a warning to show before the QSO is stored.
+struct FinishedFrequency {
+  uint32_t khz = 0;
+  bool radioElsewhere = false;
+};
+// radioBand: the contest band holding the radio's frequency (0: none).
+FinishedFrequency FrequencyOfFinishedQso(const RigReading& reading, uint8_t radioBand, uint8_t lineBand,
+                                         uint32_t lineBandEdgeKhz);
 
 // Keying through the same worker, which serves these before any read.
 // Each returns false when there is no --rig. PTT on or off as asked last.

@@ -1,7 +1,6 @@
 #include "radio/voice.h"
 
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "console/dynamic_library.h"
 #include "radio/rig.h"
 
 namespace {
@@ -61,19 +61,13 @@ void Silent(const char*, int, const char*, int, const char*, ...) {}
 
 template <class F>
 void Resolve(void* lib, const char* name, F& f, std::string& problem) {
-  f = reinterpret_cast<F>(::dlsym(lib, name));
-  if (f == nullptr && problem.empty()) problem = std::string(ALSA_SONAME) + " lacks " + name;
+  ResolveFunction(lib, ALSA_SONAME, name, f, problem);
 }
 
 LoadedAlsa LoadAlsa() {
   LoadedAlsa a;
-  // Never closed: ALSA keeps its configuration until the process ends.
-  void* lib = ::dlopen(ALSA_SONAME, RTLD_NOW | RTLD_LOCAL);
-  if (lib == nullptr) {
-    const char* why = ::dlerror();
-    a.problem = std::string("ALSA cannot be loaded: ") + (why ? why : ALSA_SONAME);
-    return a;
-  }
+  void* lib = OpenDynamicLibrary(ALSA_SONAME, "ALSA", a.problem);
+  if (lib == nullptr) return a;
   Alsa& c = a.calls;
   Resolve(lib, "snd_pcm_open", c.open, a.problem);
   Resolve(lib, "snd_pcm_set_params", c.set_params, a.problem);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/state.h"
+
 // The band table, indexed by BandIndex 1..6 (160, 80, 40, 20, 15, 10 m);
 // index 0 is unused. The texts are those of the record's BAND field.
 extern const char* const BandText[7];
@@ -85,6 +87,16 @@ struct ContestRules {
   // mainland, CT3 Madeira, CU the Azores); a code that does not is taken
   // with a warning.
   bool codesByArea = false;
+  // SSB and CW, each QSO with its own mode (a station is worked once per
+  // band and mode, its multipliers once per band); else every QSO is of
+  // modeText and a station is worked once per band.
+  bool modePerQso = false;
+  // How the .LOG holds the QSOs, and how many it has room for.
+  LogFormat logFormat = LogFormat::Records61;
+  uint16_t logCapacity = MaxLogCapacity;
+  // Cabrillo 3.0 and ADIF 3 with the exchange both ways, else the Cabrillo
+  // 2.0 and short ADIF of 2007.
+  bool entryFiles3 = false;
   // Texts.
   std::string_view modeText = "SSB";
   std::string_view categoryText = "SOMB SSB";

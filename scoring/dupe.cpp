@@ -34,7 +34,7 @@ std::string CallForDupe(std::string_view call) {
   return s;
 }
 
-DupeFacts FindDupes(std::string_view call, std::string_view band) {
+DupeFacts FindDupes(std::string_view call, std::string_view band, std::optional<QsoMode> mode) {
   DupeFacts facts;
   const std::string wanted = CallForDupe(call);
   // An empty call is no station: the start-up call only draws the band column.
@@ -44,24 +44,29 @@ DupeFacts FindDupes(std::string_view call, std::string_view band) {
     const uint8_t b = BandIndexOf(q.BAND.view());
     if (b == 0) continue;  // a damaged band counts on no band
     if (CallForDupe(q.CALL.view()) != wanted) continue;
-    // The later of two QSOs on a band is the one listed.
+    const bool dupeHere = q.BAND.view() == band && (!mode || q.Mode == *mode);
+    // The later of two QSOs on a band is the one listed, but a dupe stays
+    // listed over a later QSO in the other mode.
+    if (facts.onBand[b] && !dupeHere) continue;
     facts.latest[b] = k;
-    facts.onBand[b] = q.BAND.view() == band;
-    if (facts.onBand[b]) facts.dupe = true;
+    facts.onBand[b] = dupeHere;
+    if (dupeHere) facts.dupe = true;
   }
   for (size_t i = 0; i < Shared.others.size(); ++i) {
     const OtherQso& o = Shared.others[i];
     if (o.wiped || !IsLiveRecord(o.record)) continue;
     const uint8_t b = BandIndexOf(o.record.BAND.view());
     if (b == 0 || CallForDupe(o.record.CALL.view()) != wanted) continue;
+    const bool dupeHere = o.record.BAND.view() == band && (!mode || o.record.Mode == *mode);
+    if (facts.otherOnBand[b] && !dupeHere) continue;
     facts.other[b] = static_cast<uint32_t>(i + 1);
-    facts.otherOnBand[b] = o.record.BAND.view() == band;
-    if (facts.otherOnBand[b]) facts.dupe = true;
+    facts.otherOnBand[b] = dupeHere;
+    if (dupeHere) facts.dupe = true;
   }
   return facts;
 }
 
-std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count) {
+std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count, bool perMode) {
   std::vector<DupeQso> dupes;
   std::map<std::pair<uint8_t, std::string>, uint16_t> firstWith;
   for (uint16_t k = 1; k <= count && k < log.slots.size(); ++k) {
@@ -69,6 +74,8 @@ std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count) {
     const uint8_t b = BandIndexOf(q.BAND.view());
     std::string call = CallForDupe(q.CALL.view());
     if (b == 0 || call.empty()) continue;
+    // The mode goes with the band: a call never holds a blank.
+    if (perMode) call += ' ' + std::string(ModeText(q.Mode));
     const auto [at, inserted] = firstWith.try_emplace({b, std::move(call)}, k);
     if (!inserted) dupes.push_back(DupeQso{k, at->second});
   }
@@ -78,12 +85,16 @@ std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count) {
 namespace {
 
 // Everything of a dupe list line after its first seven columns.
-std::string DupeListTail(const QsoRecord& q) {
+std::string DupeListTail(const QsoRecord& q, bool withMode) {
   std::string line;
   line += DottedDate(q.DATE.view());
   line += ' ';
   line += q.UTC.view();
   line += ' ';
+  if (withMode) {
+    line += ModeText(q.Mode);
+    line += q.Mode == QsoMode::Cw ? "  " : " ";
+  }
   line += q.CALL.view();
   line += ' ';
   line += q.RS.view();
@@ -99,12 +110,12 @@ std::string DupeListTail(const QsoRecord& q) {
 
 }  // namespace
 
-std::string DupeListLine(const QsoRecord& q) {
-  return RightAligned(q.NR.view(), 4) + "   " + DupeListTail(q);
+std::string DupeListLine(const QsoRecord& q, bool withMode) {
+  return RightAligned(q.NR.view(), 4) + "   " + DupeListTail(q, withMode);
 }
 
-std::string OtherDupeListLine(std::string_view station, const QsoRecord& q) {
+std::string OtherDupeListLine(std::string_view station, const QsoRecord& q, bool withMode) {
   std::string mark = "@" + std::string(station.substr(0, 5));
   mark.resize(7, ' ');
-  return mark + DupeListTail(q);
+  return mark + DupeListTail(q, withMode);
 }

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
+
+#include "model/qso_record.h"
 
 
 // The form of a call used for dupe comparison.
@@ -23,7 +26,11 @@ struct DupeFacts {
   std::array<bool, 7> onBand{};      // the latest QSO is on the band asked for
   bool dupe = false;
 };
-DupeFacts FindDupes(std::string_view call, std::string_view band);
+// With a mode (a contest with a mode per QSO) a dupe is on the band and in
+// that mode, and the band's row lists it rather than a later QSO in the
+// other mode.
+DupeFacts FindDupes(std::string_view call, std::string_view band,
+                    std::optional<QsoMode> mode = std::nullopt);
 
 // Every dupe of a log: a QSO whose band and call for dupe comparison an
 // earlier QSO of QSOs 1..count already had, with the first of them.
@@ -32,11 +39,13 @@ struct DupeQso {
   uint16_t earlier = 0;  // the first QSO with the station on the band
 };
 struct ContestLog;
-std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count);
+// perMode: a dupe is on the band and in the mode of the earlier QSO.
+std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count, bool perMode = false);
 
 struct QsoRecord;
-// A QSO as the dupe window lists it: number, date, time, call, reports, points, DXCC.
-std::string DupeListLine(const QsoRecord& q);
+// A QSO as the dupe window lists it: number, date, time, (mode,) call,
+// reports, points, DXCC.
+std::string DupeListLine(const QsoRecord& q, bool withMode = false);
 // Another station's QSO so: "@" and its station's name (up to 5
 // characters) instead of the number.
-std::string OtherDupeListLine(std::string_view station, const QsoRecord& q);
+std::string OtherDupeListLine(std::string_view station, const QsoRecord& q, bool withMode = false);

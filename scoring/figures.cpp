@@ -109,11 +109,15 @@ ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const Co
       if (*minuteOf[k] < p.firstMinute || *minuteOf[k] > p.lastMinute) f.outsidePeriod.push_back(k);
     }
   }
-  f.dupes = FindAllDupes(log, f.qsoCount);
+  f.dupes = FindAllDupes(log, f.qsoCount, rules.modePerQso);
   std::vector<bool> isDupe(f.qsoCount + 1, false);
   for (const DupeQso& d : f.dupes) isDupe[d.nr] = true;
   f.dated = static_cast<int>(sorted.size());
   std::sort(sorted.begin(), sorted.end());
+  f.tenMinutes = TenMinuteCounts(sorted);
+  f.breaks = ActivityBreaks(sorted);
+  for (uint16_t k = 1; k <= f.qsoCount; ++k)
+    ++f.bandModes[BandIndexOf(Qso(log, k).BAND.view())][static_cast<size_t>(Qso(log, k).Mode)];
 
   if (!sorted.empty()) {
     f.firstMinute = sorted.front();
@@ -140,6 +144,7 @@ ReportFigures ContestFigures(const ContestLog& log, const Tally& tally, const Co
                                  [](const HourBar& x, int64_t v) { return x.hour < v; });
       }
       ++bar->perBand[BandIndexOf(Qso(log, k).BAND.view())];
+      ++bar->perMode[static_cast<size_t>(Qso(log, k).Mode)];
       ++bar->total;
     }
     for (size_t i = 1; i < f.hours.size(); ++i)

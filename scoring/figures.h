@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "scoring/activity.h"
 #include "scoring/dupe.h"
 #include "scoring/tally.h"
 
@@ -45,6 +46,7 @@ struct HourBar {
   int64_t hour = 0;
   std::array<int, 7> perBand{};
   int total = 0;
+  std::array<int, 2> perMode{};  // by QsoMode: SSB, CW
 };
 
 // The 60 minutes first..first+59 with the most QSOs; the earliest of equals.
@@ -95,6 +97,11 @@ struct ReportFigures {
   std::vector<DupeQso> dupes;
   std::vector<ZeroPointQso> zeroPoint;
   std::vector<uint16_t> undated;
+  // The QSOs of each band (by BandIndex) in each mode (by QsoMode).
+  std::array<std::array<int, 2>, 7> bandModes{};
+  // The 10-minute counts from the first dated QSO to the last, and the breaks.
+  std::vector<TenMinuteCount> tenMinutes;
+  std::vector<ActivityBreak> breaks;
   // Dated QSOs outside the contest period of their year (rules that give one).
   std::vector<uint16_t> outsidePeriod;
 };

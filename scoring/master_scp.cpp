@@ -329,6 +329,11 @@ void StartMasterScpLoad(const std::string& option, const std::string& systemFile
 
 bool MasterScpLoading() { return Pending != nullptr; }
 
+bool MasterScpCounted() {
+  TakeMasterScpLoad();
+  return !Pending || Pending->calls.load() >= 0 || Pending->done.load(std::memory_order_acquire);
+}
+
 bool TakeMasterScpLoad() {
   if (!Pending || !Pending->done.load(std::memory_order_acquire)) return false;
   MasterScp = std::move(Pending->state);

@@ -84,6 +84,8 @@ void LoadMasterScp(const std::string& option, const std::string& systemFile);
 void StartMasterScpLoad(const std::string& option, const std::string& systemFile);
 // True while a StartMasterScpLoad has not been taken over yet.
 bool MasterScpLoading();
+// True once the load line has its count (long before the list is built).
+bool MasterScpCounted();
 // Take a finished load over; true when it was taken over now.
 bool TakeMasterScpLoad();
 // Wait until the load is done and take it over (tests, benchmarks).

@@ -101,6 +101,10 @@ const ContestRules& Rules2010() {
       .needsContinents = true,
       .period = Period2010,
       .codesByArea = true,
+      .modePerQso = true,
+      .logFormat = LogFormat::Records80,
+      .logCapacity = LargestLogCapacity,
+      .entryFiles3 = true,
   };
   return rules;
 }

@@ -91,7 +91,7 @@ class Tally {
   std::array<int, 7> keyCount_{};
   std::array<uint16_t, 7> qsos_{};
   std::array<int32_t, 7> points_{};
-  std::array<uint8_t, MaxLogCapacity + 1> countedBand_{};
+  std::array<uint8_t, LargestLogCapacity + 1> countedBand_{};
 };
 
 // The tally of the contest open in this run.

@@ -28,6 +28,7 @@
 #include "core/program.h"
 #include "model/contest_files.h"
 #include "model/params.h"
+#include "model/qso_file.h"
 #include "model/state.h"
 #include "scoring/tally.h"
 #include "scoring/station_db.h"
@@ -911,7 +912,13 @@ TEST_F(FullDiskTest, AFullDiskWhileArchivingLeavesTheRunGoing) {
 // quit. Every write, fsync and rename of it is made to fail in turn.
 class FaultSweepTest : public ProgramRunTest {
  protected:
+  // The sweep over a contest whose .LOG records are R bytes long.
+  void Sweep(size_t R);
+  // --rules of the contest made ("": the default rules).
+  std::string rules;
   static constexpr const char* InitialDb = "CT1OLD        LX\r\n";
+  static constexpr const char* ContinentLines =
+      "#@ DL    EU\r\n#@ CT    EU\r\n#@ K     NA\r\n#@ F     EU\r\n#@ G     EU\r\n";
   void TearDown() override {
     fs::remove(tracePath);
     ProgramRunTest::TearDown();
@@ -943,7 +950,9 @@ class FaultSweepTest : public ProgramRunTest {
   void FreshDirectory() {
     for (const auto& e : fs::directory_iterator("."))
       if (e.path().filename() != "PFXWRLD.DAT") fs::remove_all(e.path());
-    if (!Exists("PFXWRLD.DAT")) WriteFile("PFXWRLD.DAT", SmallPrefixTable);
+    // The 2010 rules score by continent: the table gives them.
+    if (!Exists("PFXWRLD.DAT"))
+      WriteFile("PFXWRLD.DAT", std::string(SmallPrefixTable) + (rules.empty() ? "" : ContinentLines));
     WriteFile("ZI_VUVU.DAT", InitialDb);
     fs::create_directory("ARCH");
   }
@@ -961,6 +970,7 @@ class FaultSweepTest : public ProgramRunTest {
     Options = RunOptions{};
     Options.contestArg = "TEST";
     Options.archiveDir = "ARCH";
+    Options.rules = rules;
     struct Watching : RecordingBackend {
       using RecordingBackend::RecordingBackend;
       bool TakeKey(PcKey& key) override {
@@ -999,7 +1009,7 @@ class FaultSweepTest : public ProgramRunTest {
   }
 };
 
-TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCleanly) {
+void FaultSweepTest::Sweep(size_t R) {
   // The contest without a fault, its file operations listed; and the log as
   // it was before the edit.
   ASSERT_EQ(RunContest(0, false).status, ScriptEndedStatus);
@@ -1007,11 +1017,11 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
   tracePath = dir + ".trace";
   ASSERT_EQ(RunContest(0, true, tracePath).status, 0);
   const std::string logAfter = ReadFile("TEST.LOG");
-  ASSERT_EQ(logBefore.size(), 6u * QsoRecordSize);
+  ASSERT_EQ(logBefore.size(), 6u * R);
   ASSERT_EQ(logAfter.size(), logBefore.size());
   // The edit changed QSO 3 and, through the multiplier, QSO 6.
-  ASSERT_NE(logBefore.substr(2 * 61, 61), logAfter.substr(2 * 61, 61));
-  ASSERT_NE(logBefore.substr(5 * 61, 61), logAfter.substr(5 * 61, 61));
+  ASSERT_NE(logBefore.substr(2 * R, R), logAfter.substr(2 * R, R));
+  ASSERT_NE(logBefore.substr(5 * R, R), logAfter.substr(5 * R, R));
   std::vector<std::string> ops;
   {
     std::ifstream in(tracePath);
@@ -1061,16 +1071,16 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
     EXPECT_FALSE(HasTemporary(".") || HasTemporary("ARCH"));
 
     const std::string log = Exists("TEST.LOG") ? ReadFile("TEST.LOG") : "";
-    EXPECT_EQ(log.size() % QsoRecordSize, 0u);
+    EXPECT_EQ(log.size() % R, 0u);
     size_t required = 0;
     for (long at : stored) required += at < n;
-    EXPECT_GE(log.size() / QsoRecordSize, required) << "a QSO that was stored is gone";
+    EXPECT_GE(log.size() / R, required) << "a QSO that was stored is gone";
     // Each record as stored or as edited; a record caught halfway by the
     // failure is allowed only while the journal that mends it is there.
     auto expectWholeRecords = [&](const std::string& bytes) {
-      for (size_t r = 0; r * 61 < bytes.size(); ++r) {
-        const std::string rec = bytes.substr(r * 61, 61);
-        EXPECT_TRUE(rec == logBefore.substr(r * 61, 61) || rec == logAfter.substr(r * 61, 61))
+      for (size_t r = 0; r * R < bytes.size(); ++r) {
+        const std::string rec = bytes.substr(r * R, R);
+        EXPECT_TRUE(rec == logBefore.substr(r * R, R) || rec == logAfter.substr(r * R, R))
             << "record " << r + 1 << " is neither the stored one nor the edited one";
       }
     };
@@ -1109,9 +1119,9 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
       EXPECT_EQ(resumed.size(), log.size());
       expectWholeRecords(resumed);
       if (resumed.size() == logAfter.size()) {
-        const bool edited = resumed.substr(2 * 61, 61) == logAfter.substr(2 * 61, 61);
-        EXPECT_EQ(resumed.substr(5 * 61, 61),
-                  edited ? logAfter.substr(5 * 61, 61) : logBefore.substr(5 * 61, 61))
+        const bool edited = resumed.substr(2 * R, R) == logAfter.substr(2 * R, R);
+        EXPECT_EQ(resumed.substr(5 * R, R),
+                  edited ? logAfter.substr(5 * R, R) : logBefore.substr(5 * R, R))
             << "the edit reached the disk halfway";
       }
       EXPECT_FALSE(Exists("TEST.JNL"));
@@ -1123,6 +1133,16 @@ TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCle
             << " ended with the run-time error report, " << archiveMessages
             << " with the archive message, " << sideFileMessages
             << " went on with a side file's message; runs with a damaged file: " << damaged << "\n";
+}
+
+TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesEveryFileWholeAndTheRunEndsCleanly) {
+  Sweep(QsoRecordSize);
+}
+
+// The same over a contest of the 2010 rules, whose .LOG holds 80-byte records.
+TEST_F(FaultSweepTest, AFailingWriteAnywhereLeavesA2010ContestWholeAndTheRunEndsCleanly) {
+  rules = "2010";
+  Sweep(QsoFileRecordSize);
 }
 
 // --- side files ---------------------------------------------------------------

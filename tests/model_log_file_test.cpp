@@ -8,7 +8,9 @@
 #include "console/files.h"
 #include "console/program_end.h"
 #include "model/log_file.h"
+#include "model/qso_file.h"
 #include "model/state.h"
+#include "tests/support/entry2010_logs.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -164,6 +166,103 @@ TEST_F(LogFileTest, AVisitKeepsTheRecordAsItWasWhenTheEntryLineCameToIt) {
   DropUnfinishedCorrection();
   EXPECT_EQ(Slot(3).BAND.view(), "40 ");
   EXPECT_EQ(Slot(6).CALL.view(), "K1ABC");
+}
+
+class Log80Test : public LogFileTest {
+ protected:
+  void SetUp() override {
+    LogFileTest::SetUp();
+    Log.format = LogFormat::Records80;
+  }
+  static QsoRecord Qso(int nr, QsoMode mode, uint32_t khz) {
+    return Make2010Qso(nr, "120627", "1201", "20 ", mode, khz, "DL" + std::to_string(nr) + "ABC", "599", "579",
+                       "LX", "", "", 10);
+  }
+};
+
+TEST_F(Log80Test, NewQsosAreAppendedAndAStoredOneChangesThroughTheJournal) {
+  for (uint16_t k = 1; k <= 3; ++k) {
+    Slot(k) = Qso(k, k == 2 ? QsoMode::Cw : QsoMode::Ssb, 14000u + k);
+    WriteLogRecord(k);
+  }
+  Log.NewQsoNr = 4;
+  EXPECT_EQ(ReadFile("TEST.LOG"), LogFileBytes());
+  EXPECT_EQ(LogFileBytes().size(), 3 * QsoFileRecordSize);
+
+  Slot(2).Mode = QsoMode::Ssb;  // an edit of a stored QSO
+  Slot(2).Khz = 14250;
+  FileFaults = FileFaultState{};
+  FileFaults.tracePath = dir + "/trace";
+  WriteLogRecord(2);
+  EXPECT_EQ(ReadFile("trace").substr(0, 16), "1 write TEST.JNL");
+  EXPECT_FALSE(Exists("TEST.JNL"));
+
+  Slot(1).NRR = "PT";
+  Slot(3).NRR = "FU";
+  WriteLogRecords({1, 3});
+  const std::string stored = ReadFile("TEST.LOG");
+  EXPECT_EQ(stored, LogFileBytes());
+
+  // Loaded again: every field as it was, the mode and kHz included.
+  AllocateLog();
+  ReadLogRecords(Log, stored);
+  EXPECT_EQ(Log.NewQsoNr, 4);
+  EXPECT_TRUE(Log.damagedFileKept);
+  EXPECT_EQ(Slot(2).Mode, QsoMode::Ssb);
+  EXPECT_EQ(Slot(2).Khz, 14250u);
+  EXPECT_EQ(Slot(3).NRR.view(), "FU");
+  EXPECT_EQ(Slot(3).P, 10);
+  EXPECT_EQ(LogFileBytes(), stored);
+}
+
+TEST_F(Log80Test, AJournalIsAppliedInItsOwnFormatWhateverTheLogsFormat) {
+  // The journal is applied before the contest's format is known.
+  for (uint16_t k = 1; k <= 2; ++k) {
+    Slot(k) = Qso(k, QsoMode::Cw, 7000u + k);
+    WriteLogRecord(k);
+  }
+  Log.NewQsoNr = 3;
+  QsoRecord edited = Qso(2, QsoMode::Ssb, 7050);
+  const QsoFileRecord r = EncodeQsoFileRecord(edited, 2);
+  const std::string journal = [&] {
+    // A journal left by a run killed after it was stored.
+    FileFaults = FileFaultState{};
+    FileFaults.failAt = 4;  // the in-place write after the journal's write and syncs
+    Slot(2) = edited;
+    EXPECT_THROW(WriteLogRecords({2}), RuntimeFailure);
+    FileFaults = FileFaultState{};
+    return ReadFile("TEST.JNL");
+  }();
+  ASSERT_FALSE(journal.empty());
+  Log.format = LogFormat::Records61;
+  ApplyLogJournal();
+  EXPECT_FALSE(Exists("TEST.JNL"));
+  const std::string stored = ReadFile("TEST.LOG");
+  ASSERT_EQ(stored.size(), 2 * QsoFileRecordSize);
+  EXPECT_EQ(stored.substr(QsoFileRecordSize), std::string(r.begin(), r.end()));
+}
+
+TEST_F(Log80Test, WhatACrashLeftIsReportedAndKeptBeforeARewrite) {
+  const QsoFileRecord one = EncodeQsoFileRecord(Qso(1, QsoMode::Cw, 3520), 1);
+  const std::string whole(one.begin(), one.end());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    uint16_t loaded;
+    uint32_t ignored;
+  } cases[] = {
+      {"whole", whole, 1, 0},
+      {"an append cut short", whole + std::string(30, 'x'), 1, 30},
+      {"an append of zeros", whole + std::string(80, '\0'), 1, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AllocateLog();
+    ReadLogRecords(Log, c.bytes);
+    EXPECT_EQ(Log.NewQsoNr, c.loaded + 1);
+    EXPECT_EQ(Log.ignoredBytes, c.ignored);
+    EXPECT_EQ(Log.damagedFileKept, c.ignored == 0);
+  }
 }
 
 }  // namespace

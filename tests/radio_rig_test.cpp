@@ -3,10 +3,22 @@
 #include "radio/rig.h"
 
 #include <gtest/gtest.h>
+#include <hamlib/rig.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -115,6 +127,122 @@ TEST(RigTest, ARadioThatDoesNotAnswerIsSilentAndCannotBeTuned) {
   StopRig();  // a worker waiting to try again stops at once
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
   EXPECT_EQ(LastRigReading().status, RigStatus::NoRig);
+}
+
+TEST(RigTest, TheRadiosModeIsAContestModeOrNothing) {
+  struct Case {
+    uint64_t hamlib;
+    std::optional<QsoMode> mode;
+  };
+  const Case cases[] = {
+      {RIG_MODE_USB, QsoMode::Ssb},  {RIG_MODE_LSB, QsoMode::Ssb}, {RIG_MODE_AM, QsoMode::Ssb},
+      {RIG_MODE_FM, QsoMode::Ssb},   {RIG_MODE_CW, QsoMode::Cw},   {RIG_MODE_CWR, QsoMode::Cw},
+      {RIG_MODE_RTTY, std::nullopt}, {RIG_MODE_PKTUSB, std::nullopt}, {RIG_MODE_NONE, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QsoModeOfRigMode(c.hamlib), c.mode) << c.hamlib;
+}
+
+TEST(RigTest, KhzAreRoundedFromHz) {
+  struct Case {
+    int64_t hz;
+    uint32_t khz;
+  };
+  const Case cases[] = {{14250000, 14250}, {7050499, 7050}, {7050500, 7051}, {3799999, 3800},
+                        {0, 0},            {-5, 0},         {499, 0},        {145000000, 145000}};
+  for (const Case& c : cases) EXPECT_EQ(KhzOfHz(c.hz), c.khz) << c.hz;
+}
+
+TEST(RigTest, AFinishedQsoTakesTheRadiosKhzOnItsBandElseTheEdgeAndAWarning) {
+  struct Case {
+    const char* name;
+    RigReading reading;
+    uint8_t lineBand;
+    uint32_t edge;
+    uint32_t khz;
+    bool warning;
+  } cases[] = {
+      {"on the line's band", {RigStatus::Answering, 14250400}, 4, 14000, 14250, false},
+      {"30 m with the line on 80 m", {RigStatus::Answering, 10120000}, 2, 3500, 3500, true},
+      {"another contest band", {RigStatus::Answering, 7050000}, 2, 3500, 3500, true},
+      {"2 m", {RigStatus::Answering, 145000000}, 4, 14000, 14000, true},
+      {"no radio", {RigStatus::NoRig, 0}, 5, 21000, 21000, false},
+      {"a silent radio's last frequency", {RigStatus::Silent, 14250000}, 4, 14000, 14000, false},
+  };
+  for (const Case& c : cases) {
+    const FinishedFrequency f =
+        FrequencyOfFinishedQso(c.reading, ContestBandOfHz(c.reading.hz), c.lineBand, c.edge);
+    EXPECT_EQ(f.khz, c.khz) << c.name;
+    EXPECT_EQ(f.radioElsewhere, c.warning) << c.name;
+  }
+}
+
+// rigctld with hamlib's dummy radio on a free localhost port, stopped by its
+// pid; rigctl sets its mode and frequency as an operator's knob would.
+class RigctldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int attempt = 0; attempt < 5 && pid == 0; ++attempt) {
+      port = FreePort();
+      const std::string portText = std::to_string(port);
+      std::vector<const char*> argv = {"rigctld", "-m", "1", "-T", "127.0.0.1", "-t", portText.c_str(), nullptr};
+      if (::posix_spawnp(&pid, "rigctld", nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) {
+        pid = 0;
+        GTEST_SKIP() << "rigctld is not installed (Debian libhamlib-utils)";
+      }
+      if (!Within2s([&] { return Rigctl("f") == 0; })) Stop();
+    }
+    ASSERT_NE(pid, 0) << "rigctld did not start on a free port";
+  }
+  void TearDown() override {
+    StopRig();
+    Stop();
+  }
+  int Rigctl(const std::string& command) {
+    const std::string line =
+        "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + command + " >/dev/null 2>&1";
+    return std::system(line.c_str());
+  }
+  static int FreePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(s);
+    return ntohs(a.sin_port);
+  }
+  void Stop() {
+    if (pid == 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = 0;
+  }
+  pid_t pid = 0;
+  int port = 0;
+};
+
+TEST_F(RigctldTest, TheModeAndKhzFollowTheRadio) {
+  StartRig(RigSetting{2, "127.0.0.1:" + std::to_string(port), 0});
+  ASSERT_TRUE(Within2s([] { return LastRigReading().status == RigStatus::Answering; }));
+  struct Step {
+    const char* command;
+    std::optional<QsoMode> mode;
+  };
+  const Step steps[] = {
+      {"M CW 500", QsoMode::Cw},     {"M USB 2400", QsoMode::Ssb}, {"M CWR 500", QsoMode::Cw},
+      {"M LSB 2400", QsoMode::Ssb}, {"M RTTY 500", std::nullopt},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.command);
+    ASSERT_EQ(Rigctl(s.command), 0);
+    EXPECT_TRUE(Within2s([&] { return LastRigReading().mode == s.mode; }));
+  }
+  ASSERT_EQ(Rigctl("F 7012300"), 0);
+  EXPECT_TRUE(Within2s([] { return KhzOfHz(LastRigReading().hz) == 7012; }));
+  StopRig();
+  EXPECT_EQ(LastRigReading().mode, std::nullopt);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -214,6 +217,47 @@ TEST_F(CheckDupeTest, AQsoWithADamagedBandIsNeverListed) {
   AddQso("QQ1ABC", "XX ");
   EXPECT_FALSE(CheckNew("QQ1ABC", 4));
   for (int band = 1; band <= 6; ++band) EXPECT_EQ(Listed(band), "") << band;
+}
+
+// With a mode per QSO a station is a dupe on its band in the same mode only;
+// the dupe window lists the dupe, in its mode, over a later QSO in the other.
+TEST(ModeDupeTest, AStationIsWorkedOncePerBandAndMode) {
+  MakeLog(20);
+  AddQso("CT1ABC", "20 ").Mode = QsoMode::Ssb;  // 1
+  AddQso("CT1ABC", "20 ").Mode = QsoMode::Cw;   // 2: not a dupe of 1
+  AddQso("CT1ABC", "40 ").Mode = QsoMode::Cw;   // 3
+  AddQso("K1ABC", "20 ").Mode = QsoMode::Cw;    // 4
+  AddQso("CT1ABC/P", "20 ").Mode = QsoMode::Ssb;  // 5: a dupe of 1
+  struct Case {
+    const char* call;
+    const char* band;
+    std::optional<QsoMode> mode;
+    bool dupe;
+    uint16_t listed20;  // the QSO the 20 m row lists
+  } cases[] = {
+      {"CT1ABC", "20 ", QsoMode::Cw, true, 2},
+      {"CT1ABC", "20 ", QsoMode::Ssb, true, 5},
+      {"CT1ABC", "40 ", QsoMode::Ssb, false, 5},
+      {"CT1ABC", "15 ", QsoMode::Cw, false, 5},
+      {"K1ABC", "20 ", QsoMode::Ssb, false, 4},
+      {"CT1ABC", "20 ", std::nullopt, true, 5},  // one mode: once per band
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + c.band);
+    const DupeFacts f = FindDupes(c.call, c.band, c.mode);
+    EXPECT_EQ(f.dupe, c.dupe);
+    EXPECT_EQ(f.latest[4], c.listed20);
+  }
+  // The whole log: QSO 5 is the only dupe by band and mode; by band alone 2 and 5.
+  std::vector<std::pair<int, int>> perMode, perBand;
+  for (const DupeQso& d : FindAllDupes(Log, 5, true)) perMode.push_back({d.nr, d.earlier});
+  for (const DupeQso& d : FindAllDupes(Log, 5)) perBand.push_back({d.nr, d.earlier});
+  EXPECT_EQ(perMode, (std::vector<std::pair<int, int>>{{5, 1}}));
+  EXPECT_EQ(perBand, (std::vector<std::pair<int, int>>{{2, 1}, {5, 1}}));
+  // The window's line names the earlier QSO's mode.
+  EXPECT_NE(DupeListLine(Slot(2), true).find("1200 CW  CT1ABC"), std::string::npos);
+  EXPECT_NE(DupeListLine(Slot(1), true).find("1200 SSB CT1ABC"), std::string::npos);
+  EXPECT_EQ(DupeListLine(Slot(1)).find("SSB"), std::string::npos);
 }
 
 }  // namespace

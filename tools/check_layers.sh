@@ -33,7 +33,7 @@ done
 # (files, text, the clock, the program's end). Each header is one or the other.
 drawing=(screen.h windows.h input.h keys.h key_decoder.h renderer.h backend.h headless.h
   terminal_curses.h)
-plain=(cp437.h files.h program_end.h system_clock.h text.h)
+plain=(cp437.h dynamic_library.h files.h program_end.h system_clock.h text.h)
 for header in console/*.h; do
   name=${header#console/}
   if [[ " ${drawing[*]} ${plain[*]} " != *" $name "* ]]; then

@@ -139,7 +139,7 @@ std::string PartialCheckLine(const QsoRecord& q) {
   line += ' ';
   line += q.BAND.view();
   line += ' ';
-  line += ActiveRules().modeText;
+  line += ActiveRules().modePerQso ? ModeText(q.Mode) : ActiveRules().modeText;
   line += ' ';
   line += q.RR.view();
   line += ' ';

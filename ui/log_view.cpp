@@ -15,6 +15,7 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "scoring/tally.h"
 #include "ui/screen_regions.h"
 
 namespace {
@@ -67,10 +68,22 @@ void DrawLogLine(uint16_t k, int row) {
   WriteField(LogCol::Band, row, 3, q.BAND.view());
   WriteField(LogCol::Rs, row, 3, q.RS.view());
   WriteField(LogCol::Rr, row, 3, q.RR.view());
-  WriteField(LogCol::Nrr, row, 3, q.NRR.view());
+  WriteField(NrrColumn(), row, ActiveRules().modePerQso ? 4 : 3, q.NRR.view());
   WritePoints(row, q.P);
   WriteField(LogCol::Dxcc, row, 6, q.DXCC.view());
   WriteField(LogCol::Dist, row, 4, q.DIST.view());
+  if (ActiveRules().modePerQso) DrawModeColumn(row, q.Mode);
+}
+
+int NrrColumn() { return ActiveRules().modePerQso ? LogCol::Nrr + 1 : LogCol::Nrr; }
+
+void DrawModeColumn(int row, QsoMode mode) {
+  const Rect& w = Region::LogWindow;
+  const int x = w.x1 + LogCol::Mode - 1, y = w.y1 + row - 1;
+  const uint8_t attr = ReadCell(x - 1, y).attr;  // the row's colours
+  const std::string_view text = ModeText(mode);
+  for (size_t i = 0; i < 3; ++i)
+    PutCell(x + static_cast<int>(i), y, Cell{static_cast<uint8_t>(i < text.size() ? text[i] : ' '), attr});
 }
 
 void ShowLogTail() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/qso_record.h"
+
 // Draw slot k as one row of the log window. Slots past LogCapacity are drawn
 // as blank rows.
 void DrawLogLine(uint16_t k, int row);
@@ -11,6 +13,10 @@ void DrawLogLine(uint16_t k, int row);
 // before the DXCC's, so that 10 points stand clear of it.
 void WritePoints(int row, uint8_t points);
 // Draw the last lines of the loaded log; the entry line on the new-QSO line.
+// The mode at the end of a log row, in a contest with a mode per QSO. Put
+// cell by cell: the row's last column must not move the cursor on, which
+// would scroll the window on its last row.
+void DrawModeColumn(int row, QsoMode mode);
 void ShowLogTail();
 void DrawLogPage(int mode);  // 0: CurrentQsoNr on row 1; 1: CurrentQsoNr on row 11
 void LineUp();
@@ -22,3 +28,7 @@ void ScrollToLast();
 void JumpToFirst();
 void JumpToLast();
 void JumpToQso();
+
+// The NRR column of the log rows: one further right in a contest with a mode
+// per QSO, whose CW reports take three characters.
+int NrrColumn();

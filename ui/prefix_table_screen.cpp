@@ -33,11 +33,11 @@ void LoadPrefixTableScreen() {
   if (const std::string history = CallHistoryLoadLine(); !history.empty()) ShowLine(history);
   ShowLine(file + std::to_string(facts.installed) + " prefixes installed.           ...any key...");
   // A list still being read gets its count on its line as soon as it is
-  // counted, unless a key comes first.
+  // counted (a millisecond or two), unless a key comes first.
   if (MasterScpLoading()) {
-    while (!TakeMasterScpLoad())
-      if (WaitMillisecondsOrKey(10)) break;
-    if (!MasterScpLoading() && MasterScpLoadLine() != scp) {
+    bool key = false;
+    while (!key && !MasterScpCounted()) key = WaitMillisecondsOrKey(1);
+    if (!key && MasterScpLoadLine() != scp) {
       const int x = WhereX(), y = WhereY();
       GotoXY(1, scpRow);
       ClearToEndOfLine();

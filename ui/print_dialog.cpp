@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "export/output.h"
+#include "export/print_values.h"
 #include "export/printed_log.h"
 #include "model/clock.h"
 #include "model/colours.h"
@@ -21,9 +22,9 @@ namespace {
 // only in the columns from the field to echoEnd (the cursor may stand on
 // echoEnd), showing the end of a text that is longer. Backspace erases the
 // last character, Escape the whole text, Enter ends.
-std::string ReadField(PrintAt::Pos at, size_t capacity, int echoEnd) {
+std::string ReadField(PrintAt::Pos at, size_t capacity, int echoEnd, const std::string& initial = {}) {
   const size_t width = std::min(capacity, static_cast<size_t>(echoEnd - at.x));
-  std::string text;
+  std::string text = initial.substr(0, capacity);
   auto show = [&] {
     const std::string_view visible =
         text.size() > width ? std::string_view(text).substr(text.size() - width) : text;
@@ -50,18 +51,20 @@ std::string ReadField(PrintAt::Pos at, size_t capacity, int echoEnd) {
   }
 }
 
-std::string ReadText(PrintAt::Pos at, int echoEnd = PrintAt::EchoEnd) {
-  return ReadField(at, PrintTextCapacity, echoEnd);
+std::string ReadText(PrintAt::Pos at, const std::string& initial, int echoEnd = PrintAt::EchoEnd) {
+  return ReadField(at, PrintTextCapacity, echoEnd, initial);
 }
 
 // A whole number read at a field wiped over its width, until accept takes it.
 template <typename Accept>
-int16_t ReadWholeNumber(PrintAt::Pos at, Accept accept) {
+int16_t ReadWholeNumber(PrintAt::Pos at, Accept accept, int initial) {
   for (;;) {
     GotoXY(at.x, at.y);
     WriteText(std::string(PrintAt::NumberWidth, ' '));
     int16_t value = 0;
-    if (ConvertWholeNumber(ReadField(at, PrintAt::NumberWidth, PrintAt::EchoEnd), value) &&
+    const std::string offered = initial > 0 ? std::to_string(initial) : std::string();
+    initial = 0;  // offered once: a refused entry is asked again from empty
+    if (ConvertWholeNumber(ReadField(at, PrintAt::NumberWidth, PrintAt::EchoEnd, offered), value) &&
         accept(value))
       return value;
   }
@@ -93,18 +96,21 @@ void AskPrintValues() {
   for (int i = 0; i < 4; ++i)
     Label({PrintAt::Certificate.x, PrintAt::Certificate.y + i}, certificate[i]);
 
-  PrintDialog.RigDescription = ReadText(PrintAt::Rig, PrintAt::RigEchoEnd);
+  // A contest whose values are kept offers them again; another asks afresh.
+  const bool kept = ActiveRules().entryFiles3;
+  const PrintDialogValues offered = kept ? PrintValuesForExport() : PrintDialogValues{};
+  PrintDialog.RigDescription = ReadText(PrintAt::Rig, offered.RigDescription, PrintAt::RigEchoEnd);
   // Below 1 is no power, a negative entry included.
-  PrintDialog.PowerWatts =
-      static_cast<uint16_t>(ReadWholeNumber(PrintAt::Power, [](int16_t v) { return v >= 1; }));
-  PrintDialog.Antenna = ReadText(PrintAt::Ant);
-  PrintDialog.OperatorsList = ReadText(PrintAt::Operators);
-  PrintDialog.Club = ReadText(PrintAt::Club);
+  PrintDialog.PowerWatts = static_cast<uint16_t>(
+      ReadWholeNumber(PrintAt::Power, [](int16_t v) { return v >= 1; }, offered.PowerWatts));
+  PrintDialog.Antenna = ReadText(PrintAt::Ant, offered.Antenna);
+  PrintDialog.OperatorsList = ReadText(PrintAt::Operators, offered.OperatorsList);
+  PrintDialog.Club = ReadText(PrintAt::Club, offered.Club);
 
   TextColor(Colour::PrintLabel);
   Label(PrintAt::LinesLabel, "Lines / page   :       (range 30 - 70)");
-  PrintDialog.LinesPerPage = static_cast<uint8_t>(
-      ReadWholeNumber(PrintAt::Lines, [](int16_t v) { return v >= 30 && v <= 70; }));
+  PrintDialog.LinesPerPage = static_cast<uint8_t>(ReadWholeNumber(
+      PrintAt::Lines, [](int16_t v) { return v >= 30 && v <= 70; }, offered.LinesPerPage));
   CloseWindow();
 }
 
@@ -117,4 +123,6 @@ void PrintLogDialog() {
   WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, tally, tally.Totals(),
                   ProgramUtcNow());
   WriteExportFile(Entry.files.printed, file);
+  // After the printed log: failing to keep the values must not cost it.
+  if (ActiveRules().entryFiles3) SavePrintValues(Entry.files.printValues, PrintDialog);
 }

@@ -51,11 +51,11 @@ void DrawDupeWindow(const DupeFacts& facts) {
     std::string line;
     bool onBand = false;
     if (facts.latest[b] != 0) {
-      line = DupeListLine(Slot(facts.latest[b]));
+      line = DupeListLine(Slot(facts.latest[b]), ActiveRules().modePerQso);
       onBand = facts.onBand[b];
     } else if (facts.other[b] != 0 && facts.other[b] <= Shared.others.size()) {
       const OtherQso& o = Shared.others[facts.other[b] - 1];
-      line = OtherDupeListLine(o.station, o.record);
+      line = OtherDupeListLine(o.station, o.record, ActiveRules().modePerQso);
       onBand = facts.otherOnBand[b];
     } else {
       continue;
@@ -78,8 +78,9 @@ void DrawDupeWindow(const DupeFacts& facts) {
   }
 }
 
-bool CheckDupe(std::string_view call, std::string_view band) {
-  const DupeFacts facts = FindDupes(call, band);
+bool CheckDupe(std::string_view call, std::string_view band, QsoMode mode) {
+  const bool perMode = ActiveRules().modePerQso;
+  const DupeFacts facts = FindDupes(call, band, perMode ? std::optional<QsoMode>(mode) : std::nullopt);
   DrawDupeWindow(facts);
   return facts.dupe;
 }

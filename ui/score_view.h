@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/qso_record.h"
+
 struct DupeFacts;
 
 // The bands the dupe window marks as still needing the country of the call
@@ -18,7 +20,7 @@ const std::array<bool, 7>& NeededBandMarks();
 // needed-band marks, and mark a dupe on the entry line.
 void DrawDupeWindow(const DupeFacts& facts);
 // The dupe check of call on band, drawn; true when it is a dupe.
-bool CheckDupe(std::string_view call, std::string_view band);
+bool CheckDupe(std::string_view call, std::string_view band, QsoMode mode = QsoMode::Ssb);
 // The district column of the entry row.
 void ShowDistrictOnEntryRow(std::string_view dist);
 // The tally rebuilt after an edit of QSO edited, with the DXCC and DIST

@@ -9,7 +9,8 @@
 #
 #   bash crash_test.sh <pdlog> <source dir>
 # E2E_SEED replays a run (the seed is printed); E2E_KILLS sets how many kills
-# must land (default 210).
+# must land (default 210). E2E_RULES=2010 runs a contest of the 2010 rules,
+# whose .LOG holds 80-byte records.
 set -u
 src=$2
 source "$src/tests/e2e/lib.sh"
@@ -28,6 +29,14 @@ mkdir -p "$dir/ARCH" "$before"
 printf '%s\r\n' "## crash test prefixes" "3 DL     DL,DA," "6 CT     CT,CS," "3 K      K,W," \
   "3 F      F," "3 G      G," >"$dir/PFXWRLD.DAT"
 printf 'F1XYZ\r\nF\r\nJOHN\r\nHOME\r\n\r\n0\r\n' >"$dir/TEST.PAR"
+rules=${E2E_RULES:-2007}
+record_size=61
+if [ "$rules" = 2010 ]; then
+  # The continents the 2010 points need, and the contest's rule set.
+  printf '%s\r\n' "#@ DL    EU" "#@ CT    EU" "#@ K     NA" "#@ F     EU" "#@ G     EU" >>"$dir/PFXWRLD.DAT"
+  printf '2010\r\n' >"$dir/TEST.RUL"
+  record_size=80
+fi
 printf 'CT9OLD        LX\r\n' >"$dir/ZI_VUVU.DAT"
 
 # The pane runs pdlog itself, so its pid is the pane's.
@@ -49,7 +58,7 @@ fast_wait() {
   return 1
 }
 hex() { printf '%s' "$1" | od -An -tx1 | tr -s ' \n' '  '; }
-records() { echo $(($(stat -c %s "$dir/TEST.LOG" 2>/dev/null || echo 0) / 61)); }
+records() { echo $(($(stat -c %s "$dir/TEST.LOG" 2>/dev/null || echo 0) / record_size)); }
 
 counter=0
 districts=(LX PT BR)
@@ -164,7 +173,7 @@ fast_wait "never shown" || true
 pane_dead || e2e_fail "last run: pdlog did not end"
 [ "$(records)" = "$stored" ] || e2e_fail "the quit changed the number of QSOs"
 grep -E 'runtime error|Sanitizer' "$E2E_TMP/stderr" && e2e_fail "an error report on stderr"
-echo "crash_test: seed $seed: $tries kills tried, $kills landed ($startup_kills in the start-up," \
+echo "crash_test ($rules rules): seed $seed: $tries kills tried, $kills landed ($startup_kills in the start-up," \
   "$edits runs with a correction, $archives with an archive copy, $quits with a quit);" \
   "$stored QSOs stored, 0 lost"
 echo "crash_test: ok"

@@ -14,7 +14,7 @@
 // it before it reads the .LOG. So the records compared, before and after,
 // are the .LOG's with the journal's put in.
 //
-// Checked: the .LOG is whole records; every record stored before the run is
+// Checked: the .LOG is whole records (an 80-byte one with its checksum); every record stored before the run is
 // still there (the edited one as it was or with the new call; a moved
 // multiplier may change DXCC and DIST only in a run with an edit); every
 // finished QSO the screen shows is stored as shown; the .PAR is six CR LF
@@ -33,10 +33,14 @@
 #include <vector>
 
 #include "model/log_file.h"
+#include "model/qso_file.h"
 
 namespace {
 
-constexpr size_t RecordSize = 61;
+// The 61-byte records of a 2007 contest, or the 80-byte ones of a 2010
+// contest (their first bytes say so), whose fields start 3 bytes in.
+size_t RecordSize = 61;
+size_t FieldBase = 0;
 
 struct Field {
   size_t offset, capacity;
@@ -61,9 +65,9 @@ bool Read(const std::string& path, std::string& bytes) {
 }
 
 std::string Text(const std::string& record, Field f) {
-  size_t len = static_cast<unsigned char>(record[f.offset]);
+  size_t len = static_cast<unsigned char>(record[FieldBase + f.offset]);
   if (len > f.capacity) len = f.capacity;
-  return record.substr(f.offset + 1, len);
+  return record.substr(FieldBase + f.offset + 1, len);
 }
 
 std::vector<std::string> Records(const std::string& bytes) {
@@ -156,14 +160,6 @@ void CheckMultipliers(const std::vector<std::string>& records) {
 
 // A whole journal's records put into the .LOG bytes, as a start does: only
 // into records the .LOG holds.
-void ApplyJournal(const std::string& journal, std::string& log) {
-  std::vector<JournalRecord> records;
-  if (!ParseJournal(journal, records)) return;
-  for (const auto& [k, bytes] : records)
-    if (k >= 1 && static_cast<size_t>(k) * RecordSize <= log.size())
-      log.replace((k - 1) * RecordSize, RecordSize, reinterpret_cast<const char*>(bytes.data()),
-                  bytes.size());
-}
 
 bool SameExceptMultipliers(const std::string& a, const std::string& b, bool callToo) {
   for (Field f : {Nr, Utc, Band, Rs, Rr, Nrr})
@@ -183,13 +179,25 @@ int main(int argc, char** argv) {
   const std::string editCall = argv[5];
 
   std::string log, oldLog;
-  Read(dir + "/TEST.LOG", log);
-  Read(before + "/TEST.LOG", oldLog);
+  const bool logThere = Read(dir + "/TEST.LOG", log), oldLogThere = Read(before + "/TEST.LOG", oldLog);
+  const std::string& first = log.empty() ? oldLog : log;
+  if (first.rfind(std::string("QS\x01", 3), 0) == 0) {
+    RecordSize = QsoFileRecordSize;
+    FieldBase = 3;
+  }
   if (log.size() % RecordSize != 0)
     Problem(".LOG is " + std::to_string(log.size()) + " bytes, not whole records");
-  if (std::string journal; Read(before + "/TEST.JNL", journal)) ApplyJournal(journal, oldLog);
-  if (std::string journal; Read(dir + "/TEST.JNL", journal)) ApplyJournal(journal, log);
+  // As the next start reads them: a whole journal of either format put in.
+  if (std::string journal; oldLogThere && Read(before + "/TEST.JNL", journal))
+    oldLog = LogBytesAsTheNextStartReadsThem(before + "/TEST.LOG", before + "/TEST.JNL");
+  if (std::string journal; logThere && Read(dir + "/TEST.JNL", journal))
+    log = LogBytesAsTheNextStartReadsThem(dir + "/TEST.LOG", dir + "/TEST.JNL");
   const std::vector<std::string> now = Records(log), was = Records(oldLog);
+  // An 80-byte record is whole only with its checksum and its own number.
+  if (RecordSize == QsoFileRecordSize)
+    for (size_t i = 0; i < now.size(); ++i)
+      if (!DecodeQsoFileRecord(reinterpret_cast<const uint8_t*>(now[i].data()), static_cast<uint16_t>(i + 1)))
+        Problem("QSO " + std::to_string(i + 1) + " is a damaged record");
   if (now.size() < was.size())
     Problem(std::to_string(was.size() - now.size()) + " stored QSOs lost (" +
             std::to_string(now.size()) + " of " + std::to_string(was.size()) + " left)");

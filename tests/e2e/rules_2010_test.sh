@@ -42,10 +42,10 @@ e2e_keys M-F2  # 40 m
 # The station database learned CT1ABC's LX on 20 m and fills it in.
 e2e_type CT1ABC
 e2e_keys Enter Enter Enter
-e2e_wait_row 14 'CT1ABC +40 59  59 LX'
+e2e_wait_row 14 'CT1ABC +40 59  59  LX'
 e2e_keys Enter
 
-e2e_poll 10 test "$(stat -c %s "$dir/PD10.LOG" 2>/dev/null || echo 0)" = $((8 * 61)) ||
+e2e_poll 10 test "$(stat -c %s "$dir/PD10.LOG" 2>/dev/null || echo 0)" = $((8 * 80)) ||
   e2e_fail ".LOG is not 8 records"
 # The band rows (80..10 m), the totals and the score.
 _stats_are() {
@@ -57,7 +57,7 @@ e2e_poll 10 _stats_are || e2e_fail "the statistics window is not the rule text's
 # A Madeira code for an Azores call: taken, with a warning.
 qso CU3XY FU
 e2e_wait_for "FU: MADEIRA CODE, CU3XY: AZORES"
-e2e_poll 10 test "$(stat -c %s "$dir/PD10.LOG")" = $((9 * 61)) || e2e_fail "the code out of its area was not taken"
+e2e_poll 10 test "$(stat -c %s "$dir/PD10.LOG")" = $((9 * 80)) || e2e_fail "the code out of its area was not taken"
 
 e2e_type QUIT
 e2e_keys Enter

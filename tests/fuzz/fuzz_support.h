@@ -48,3 +48,34 @@ inline void Expect(bool holds, const char* what) {
 inline std::string_view AsText(const uint8_t* data, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
 }
+
+// The input of a log loader's target: byte 0 chooses the capacity and, with
+// bit 7, that a journal follows (bytes 1-2 its length); the rest is the log.
+struct LogFuzzInput {
+  uint8_t mode = 0;
+  bool withJournal = false;
+  std::string_view journal;
+  std::string_view log;
+};
+
+inline LogFuzzInput SplitLogFuzzInput(const uint8_t* data, size_t size) {
+  LogFuzzInput in;
+  in.mode = data[0];
+  in.log = AsText(data + 1, size - 1);
+  in.withJournal = (in.mode & 0x80) && in.log.size() >= 2;
+  if (in.withJournal) {
+    const size_t length = (static_cast<uint8_t>(in.log[0]) | static_cast<uint8_t>(in.log[1]) << 8) %
+                          (in.log.size() - 1);
+    in.journal = in.log.substr(2, length);
+    in.log = in.log.substr(2 + length);
+  }
+  return in;
+}
+
+// Write the journal of the input as name, or remove one left from before.
+inline void WriteJournalInput(const std::string& name, const LogFuzzInput& in) {
+  if (in.withJournal)
+    WriteInput(name, in.journal);
+  else
+    RemoveInput(name);
+}

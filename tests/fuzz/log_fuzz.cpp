@@ -33,24 +33,14 @@ void Fresh(uint16_t capacity) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   EnterScratchDirectory();
-  const uint8_t mode = data[0];
-  std::string_view rest = AsText(data + 1, size - 1);
-  std::string_view journal;
-  const bool withJournal = (mode & 0x80) && rest.size() >= 2;
-  if (withJournal) {
-    const size_t length = (static_cast<uint8_t>(rest[0]) | static_cast<uint8_t>(rest[1]) << 8) %
-                          (rest.size() - 1);
-    journal = rest.substr(2, length);
-    rest = rest.substr(2 + length);
-  }
+  const LogFuzzInput in = SplitLogFuzzInput(data, size);
+  const uint8_t mode = in.mode;
+  const std::string_view rest = in.log;
   const uint16_t capacity = (mode & 0x40) ? MaxLogCapacity : static_cast<uint16_t>(1 + (mode & 0x3F));
 
   Fresh(capacity);
   WriteInput("FUZZ.LOG", rest);
-  if (withJournal)
-    WriteInput("FUZZ.JNL", journal);
-  else
-    RemoveInput("FUZZ.JNL");
+  WriteJournalInput("FUZZ.JNL", in);
   ApplyLogJournal();
   Expect(!FileExists("FUZZ.JNL"), "the journal is removed once applied or dropped");
   const std::string log = ReadWholeFile("FUZZ.LOG");

@@ -1,6 +1,7 @@
 #include "tests/support/program_fixture.h"
 
 #include "core/program.h"
+#include "model/qso_file.h"
 #include "model/state.h"
 
 const char* const SmallPrefixTable =
@@ -37,6 +38,8 @@ void ProgramTest::WriteParFile(const std::string& contest, int ticks) {
 
 std::vector<QsoRecord> ProgramTest::ReadLogFile(const std::string& name) {
   std::string bytes = ReadFile(name);
+  // A 2010 contest's log: 80-byte records, which say so in their first bytes.
+  if (bytes.rfind(std::string("QS\x01", 3), 0) == 0) return ParseQsoFile(bytes, QsoFileCapacity).qsos;
   std::vector<QsoRecord> records;
   for (size_t at = 0; at + QsoRecordSize <= bytes.size(); at += QsoRecordSize)
     records.push_back(ParseQso(reinterpret_cast<const uint8_t*>(bytes.data()) + at));

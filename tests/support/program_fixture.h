@@ -30,6 +30,7 @@ class ProgramTest : public TempDirTest {
   // A .PAR file so that no parameter screen is shown.
   void WriteParFile(const std::string& contest = "TEST", int ticks = 0);
 
+  // The QSOs of a .LOG of either format.
   std::vector<QsoRecord> ReadLogFile(const std::string& name = "TEST.LOG");
 
   std::ostringstream err;
