@@ -112,6 +112,8 @@ const Nats* LoadNats(std::string& problem) {
 constexpr size_t MaxReceivedWaiting = 10000;
 constexpr int64_t ServerTimeoutMs = 2000;
 
+std::atomic<int> LiveWorkers{0};
+
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -380,6 +382,8 @@ std::string ShareUrlProblem(std::string_view url) {
   return {};
 }
 
+bool ShareWorkersRunning() { return LiveWorkers.load() > 0; }
+
 std::string ShareStreamName(std::string_view contest) { return "PDLOG_" + std::string(contest); }
 
 std::string ShareSubject(std::string_view contest) { return "pdlog." + std::string(contest) + ".qso"; }
@@ -393,7 +397,11 @@ void ShareLink::Start(const ShareSetting& setting, uint64_t fromSequence) {
   // Loaded and started by the caller, before the worker runs: see LoadNats.
   std::string problem;
   LoadNats(problem);
-  std::thread([link = link_, fromSequence] { Worker(link, fromSequence).Run(); }).detach();
+  ++LiveWorkers;
+  std::thread([link = link_, fromSequence] {
+    Worker(link, fromSequence).Run();
+    --LiveWorkers;
+  }).detach();
 }
 
 void ShareLink::Stop() {

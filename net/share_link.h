@@ -44,6 +44,11 @@ struct ShareStatus {
 
 struct ShareLinkState;
 
+// A worker of a stopped link may still be inside the NATS library (a connect
+// waiting for its time-out): the program then ends without the library and
+// static destructors that worker might still be using.
+bool ShareWorkersRunning();
+
 // One station's link; the program has one, a test may run several.
 class ShareLink {
  public:

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "core/share.h"
 #include "model/shared_log.h"
 #include "model/state.h"
+#include "net/share_link.h"
 #include "scoring/tally.h"
 
 namespace {
@@ -178,5 +180,12 @@ int main(int argc, char** argv) {
   backend.editWipe = argc > 8 && std::string(argv[8]) == "edit-wipe";
   const int parsed = ParseCommandLine(args, std::cout, std::cerr);
   if (parsed >= 0) return parsed;
-  return RunProgram(backend, std::cerr);
+  const int status = RunProgram(backend, std::cerr);
+  // As pdlog ends: not under a link's worker still in the NATS library.
+  if (ShareWorkersRunning()) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+  }
+  return status;
 }
