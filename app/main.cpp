@@ -8,6 +8,7 @@
 #include "console/terminal_curses.h"
 #include "core/program.h"
 #include "model/state.h"
+#include "net/share_link.h"
 #include "radio/rig.h"
 
 int main(int argc, char** argv) {
@@ -20,9 +21,10 @@ int main(int argc, char** argv) {
   Options.scpInBackground = true;
   std::unique_ptr<Backend> terminal = MakeCursesBackend();
   const int end = RunProgram(*terminal, std::cerr);
-  if (RigWorkerLeftRunning()) {
-    // A radio thread still waits in hamlib: the process ends under it, without
-    // the library and static destructors that thread might still be using.
+  if (RigWorkerLeftRunning() || ShareWorkersRunning()) {
+    // A radio thread still waits in hamlib, or a shared contest's link in the
+    // NATS library: the process ends under it, without the library and static
+    // destructors that thread might still be using.
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(end);

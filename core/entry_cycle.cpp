@@ -19,7 +19,9 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/log_file.h"
+#include "model/shared_log.h"
 #include "model/state.h"
+#include "scoring/merged_scoring.h"
 #include "scoring/prefix_table.h"
 #include "scoring/station_db.h"
 #include "scoring/tally.h"
@@ -70,9 +72,15 @@ void ShowPopUp(int row, int lastCol, const std::string& text) {
 }
 
 // A new QSO past LogCapacity has no slot to go to: refuse it, store nothing.
+// A follower logs nothing: its .LOG is the shared contest's.
 bool RefusedAsLogFull() {
-  if (!OnNewLine() || Log.NewQsoNr <= Log.LogCapacity) return false;
-  ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
+  if (!OnNewLine()) return false;
+  if (Options.follow) {
+    ShowMessageLine(19, "FOLLOWING - QSO NOT STORED");
+  } else {
+    if (Log.NewQsoNr <= Log.LogCapacity) return false;
+    ShowMessageLine(19, "LOG FULL - QSO NOT STORED");
+  }
   Line().CALL.clear();
   return true;
 }
@@ -142,9 +150,12 @@ void CheckAcceptedCall(QsoRecord& line) {
   if (nrrWasEmpty && !line.NRR.empty() && OnNewLine()) Editor.NrrSuggestedOn = Log.CurrentQsoNr;
   if (Entry.DupeFlag) line.P = 0;
   WritePoints(Entry.EntryRow, line.P);
-  if (ContestTally.IsNewCountryOnBand(BandIndexOf(line.BAND.view()), line.DXCC.view())) {
-    ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
-              "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
+  const uint8_t band = BandIndexOf(line.BAND.view());
+  if (ContestTally.IsNewCountryOnBand(band, line.DXCC.view())) {
+    // In a shared contest announced only when no station has it yet.
+    if (!Shared.on || MergedTally().IsNewCountryOnBand(band, line.DXCC.view()))
+      ShowPopUp(19, static_cast<int>(line.DXCC.size()) + 41,
+                "  " + line.DXCC.str() + "new multipl. on " + line.BAND.str());
   } else if (OnNewLine()) {
     line.DXCC.clear();
   }
@@ -189,6 +200,23 @@ bool IsFrequencyEntry(const std::string& text) {
   return true;
 }
 
+void RedrawOtherRows(const std::vector<uint16_t>& changed);
+
+// In a shared contest a logged QSO's call emptied and accepted is its wipe:
+// stored at once (as the quit would store it) and sent as a tombstone; the
+// QSO leaves the merged log. The line keeps its place in the .LOG.
+Step WipeStep(QsoRecord& line) {
+  line.DXCC.clear();
+  line.DIST.clear();
+  line.P = 0;
+  const std::vector<uint16_t> rebuilt = RecomputeScoring(Log.CurrentQsoNr);
+  RedrawOtherRows(rebuilt);
+  WriteEditedRecords(rebuilt);
+  DrawLogLine(Log.CurrentQsoNr, Entry.EntryRow);
+  DrawStatistics(static_cast<uint16_t>(Log.NewQsoNr - 1));
+  return Step::Call;
+}
+
 Step AcceptCallStep(Cycle& cycle) {
   QsoRecord& line = Line();
   // A command typed over a logged QSO is no edit: the QSO keeps its call
@@ -227,6 +255,7 @@ Step AcceptCallStep(Cycle& cycle) {
     return Step::Call;
   }
   line.CALL = typed;
+  if (typed.empty() && Shared.on && OnLoggedLine()) return WipeStep(line);
   if (RefusedAsLogFull()) return Step::Call;
   const Country country = LookupCountry(line.CALL.view());
   line.DXCC = country.dxcc;
@@ -311,7 +340,7 @@ Step CheckNrrStep(Cycle&) {
   if (ContestTally.IsNewDistrictOnBand(band, nrr)) {
     const std::string dist = DistrictKey(nrr).substr(0, 3);
     ShowDistrictOnEntryRow(dist);
-    if (OnNewLine())
+    if (OnNewLine() && (!Shared.on || MergedTally().IsNewDistrictOnBand(band, nrr)))
       ShowPopUp(25, static_cast<int>(dist.size()) + 43,
                 "  " + dist + "  new multipl. on " + line.BAND.str());
   }
@@ -374,9 +403,11 @@ Step FinishStep(Cycle&) {
   FeedQsoStored(wasNew, Log.CurrentQsoNr, rebuilt);
   // After the QSO is stored: a failure to store the station must not cost it.
   LearnStation(line);
-  DrawStatistics(wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1));
+  const uint16_t qsoCount = wasNew ? Log.NewQsoNr : static_cast<uint16_t>(Log.NewQsoNr - 1);
   ++Log.CurrentQsoNr;
   if (Log.CurrentQsoNr > Log.NewQsoNr) Log.NewQsoNr = Log.CurrentQsoNr;
+  // Drawn once the QSO is in the log: a shared contest's figures count it from there.
+  DrawStatistics(qsoCount);
   Entry.EntryRow = static_cast<uint8_t>(Entry.EntryRow < LogPageRows - 1 ? Entry.EntryRow + 1
                                                                           : LogPageRows);
   // The line end on the last row scrolled the window: the row the entry line

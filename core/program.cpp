@@ -10,6 +10,7 @@
 #include "core/feeds.h"
 #include "core/report_file.h"
 #include "core/reset.h"
+#include "core/share.h"
 #include "core/start_up.h"
 #include "model/contest_files.h"
 #include "model/log_file.h"
@@ -34,6 +35,7 @@ const char Usage[] =
     "             [--call-history FILE] [--cluster HOST:PORT]\n"
     "             [--audio DEVICE] [--cw hamlib|cwdaemon[:[HOST:]PORT]]\n"
     "             [--rules 2007|2010]\n"
+    "             [--share nats://HOST:PORT (--station NAME | --follow)]\n"
     "       pdlog --report CONTEST\n"
     "       pdlog --make-prefix-table CTY.CSV > PFXWRLD.DAT\n"
     "\n"
@@ -57,6 +59,11 @@ const char Usage[] =
     "  --score-auth FILE  its user= and password= lines (chmod 600); without it\n"
     "                  PDLOG_SCORE_USER and PDLOG_SCORE_PASSWORD\n"
     "  --call-history FILE  districts that pre-fill NRR (N1MM call history format)\n"
+    "  --share nats://HOST:PORT  log one contest with other stations through a NATS\n"
+    "                  JetStream server (nats-server -js)\n"
+    "  --station NAME  this station's name in the shared contest (1-16 of A-Z 0-9 - _)\n"
+    "  --follow        with --share: only read the shared contest, a live copy whose\n"
+    "                  files open as a whole contest without --share\n"
     "  --report CONTEST  write CONTEST.html, a report page with charts, and exit\n"
     "  --rules ID      the rules a new contest is scored by, kept with its files (an\n"
     "                  existing contest keeps its own; without it a new one is 2007):\n"
@@ -153,6 +160,10 @@ int OptionWithValue(const std::string& option, const std::string& value, std::os
     }
   } else if (option == "--scp") {
     Options.scpFile = value;
+  } else if (option == "--share") {
+    Options.shareUrl = value;
+  } else if (option == "--station") {
+    Options.station = UpperCaseText(value);  // as the contest's name
   } else if (option == "--udp") {
     Options.udpTargets = value;
   } else if (option == "--score-url") {
@@ -178,7 +189,7 @@ bool TakesValue(const std::string& a) {
   return a == "--archive" || a == "--make-prefix-table" || a == "--scp" || a == "--rig" ||
          a == "--report" || a == "--udp" || a == "--score-url" || a == "--score-auth" ||
          a == "--call-history" || a == "--audio" || a == "--cw" || a == "--cluster" ||
-         a == "--rules";
+         a == "--rules" || a == "--share" || a == "--station";
 }
 
 // The contest named on the command line.
@@ -208,6 +219,8 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       return 0;
     } else if (a == "--quiet") {
       Options.quiet = true;
+    } else if (a == "--follow") {
+      Options.follow = true;
     } else if (TakesValue(a)) {
       if (i + 1 >= args.size()) {
         err << "pdlog: " << PrintableText(a)
@@ -222,6 +235,11 @@ int ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, st
       status = ContestArgument(a, err);
     }
     if (status != GoOn) return status;
+  }
+  const std::string problem = ShareOptionsProblem();
+  if (!problem.empty()) {
+    err << "pdlog: " << PrintableText(problem) << "\n";
+    return 2;
   }
   // Before the terminal is taken: an operator who asked for a feed wants to
   // know now, not in the middle of the contest, that it goes nowhere.
@@ -265,6 +283,7 @@ int RunProgram(Backend& backend, std::ostream& err) {
   // The keyers first: their release of the transmitter goes through the
   // radio's worker, which takes it before it closes; they wait on no device.
   StopKeyers();
+  StopSharing();
   Console.signalHandler = nullptr;
   SetCrashHook(nullptr);
   // The terminal and the lock next: the radio may be hung in hamlib.

@@ -7,6 +7,7 @@
 #include "export/printed_log.h"
 #include "model/assisted.h"
 #include "model/notebook_file.h"
+#include "model/shared_log.h"
 #include "model/side_files.h"
 #include "model/state.h"
 #include "scoring/band_map.h"
@@ -36,6 +37,7 @@ void ResetProgramState() {
   ResetNotebook();
   ResetScreenSaver();
   ResetRigWatch();
+  ResetSharedLog();
   ResetMessageKeys();
   ResetSideFiles();
   ResetBandMap();

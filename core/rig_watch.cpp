@@ -5,6 +5,7 @@
 #include "core/band_keys.h"
 #include "core/feeds.h"
 #include "core/message_keys.h"
+#include "core/share.h"
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -64,6 +65,7 @@ void ProgramTick() {
   FeedTick();
   KeyerTick();
   SideFileTick();
+  ShareTick();
 }
 
 WatchingRig::WatchingRig(bool followBand) {

@@ -20,7 +20,7 @@ extern RigWatchState RigWatch;
 
 void ResetRigWatch();
 
-// The tick handler of the logging screen: the clock, then the radio.
+// The tick handler of the logging screen: the clock, the radio, the shared contest.
 void ProgramTick();
 // The radio's part of a tick.
 void RigTick();

@@ -1,5 +1,6 @@
 #include "core/start_up.h"
 
+#include "core/share.h"
 #include <string>
 
 #include "console/files.h"
@@ -12,6 +13,7 @@
 #include "core/log.h"
 #include "core/message_keys.h"
 #include "core/rig_watch.h"
+#include "core/share.h"
 #include "model/colours.h"
 #include "model/contest_files.h"
 #include "model/layout.h"
@@ -210,6 +212,7 @@ void StartUp() {
   ClearWindow();
   ChooseContest();
   OpenContest();
+  StartSharing();
 
   DrawMainFrame();
   DrawStatsFrame();

@@ -86,5 +86,5 @@ void WriteCabrilloLog() {
     return;
   }
   WriteExportFile(Entry.files.cabrillo,
-                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, ContestTally.Totals(), ActiveRules()));
+                  CabrilloLogBytes(LoggedQsos(), Params, PrintDialog, EntryTally().Totals(), ActiveRules()));
 }

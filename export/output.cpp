@@ -5,14 +5,22 @@
 
 #include "console/files.h"
 #include "console/program_end.h"
+#include "model/shared_log.h"
 #include "model/state.h"
+#include "scoring/merged_scoring.h"
 
 std::vector<QsoRecord> LoggedQsos() {
   std::vector<QsoRecord> qsos;
+  if (Shared.on) {
+    for (const MergedQso& m : MergedLog()) qsos.push_back(*m.record);
+    return qsos;
+  }
   qsos.reserve(Log.NewQsoNr);
   for (uint16_t k = 1; k < Log.NewQsoNr; ++k) qsos.push_back(Slot(k));
   return qsos;
 }
+
+Tally EntryTally() { return Shared.on ? MergedTally() : ContestTally; }
 
 void WriteExportFile(const std::string& path, const std::string& bytes) {
   try {

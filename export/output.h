@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "model/qso_record.h"
+#include "scoring/tally.h"
 
-// QSOs 1..NewQsoNr-1 of the contest log, in log order.
+// QSOs 1..NewQsoNr-1 of the contest log, in log order; in a shared contest
+// the merged log's QSOs (all stations', wiped ones left out), in time order.
 std::vector<QsoRecord> LoggedQsos();
+// The tally the contest's entry is scored by: the contest's, or in a shared
+// contest the merged log's.
+Tally EntryTally();
 
 // A contest file that could not be written. The run goes on: the temporary
 // file is gone and an earlier file of that name is whole.

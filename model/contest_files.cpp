@@ -11,7 +11,7 @@ ContestFiles ContestFilesFor(std::string_view name) {
   return ContestFiles{n,          n + ".PAR", n + ".LOG", n + ".LOG.BAD", n + ".JNL",
                       n + ".CLK", n + ".LCK", n + ".NOT", n + ".RUL",     n + ".ADI",
                       n + ".CBR", n + ".FIL", n + ".RES", n + ".html", n + ".MSG",
-                      n + ".AST", n + ".PRD"};
+                      n + ".AST", n + ".PRD", n + ".SHV", n + ".SHR"};
 }
 
 std::optional<std::string> StoredRuleSet(const ContestFiles& files) {

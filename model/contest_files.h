@@ -24,6 +24,8 @@ struct ContestFiles {
   std::string messages;    // NAME.MSG: the message keys
   std::string assisted;    // NAME.AST: cluster spots were shown
   std::string printValues; // NAME.PRD: the print dialog's values, kept for the next export
+  std::string sharedVersions;  // NAME.SHV: the versions of the own QSOs given to a shared contest
+  std::string sharedReceived;  // NAME.SHR: the shared contest's messages read
 };
 ContestFiles ContestFilesFor(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include "console/program_end.h"
 #include "model/journal.h"
 #include "model/qso_file.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 
 namespace {
@@ -73,20 +74,24 @@ void NoteStored(uint16_t k) {
 
 }  // namespace
 
-void WriteLogRecord(uint16_t k) {
+void StoreRecordAt(uint16_t k, const QsoRecord& q) {
   PreserveDamagedLog();
   if (Log.format == LogFormat::Records80) {
     const std::optional<uint64_t> size = FileSize(Entry.files.log);
     if (size && *size / QsoFileRecordSize >= k)
-      StoreQsoChanges(Entry.files.log, JournalFileName(), {{k, Slot(k)}});
+      StoreQsoChanges(Entry.files.log, JournalFileName(), {{k, q}});
     else
-      StoreNewQso(Entry.files.log, Slot(k), k);
-    NoteStored(k);
+      StoreNewQso(Entry.files.log, q, k);
     return;
   }
-  QsoBytes record = SerializeQso(Slot(k));
+  QsoBytes record = SerializeQso(q);
   WriteRecordAt(Entry.files.log, static_cast<uint32_t>(k - 1), record.data(), record.size());
+}
+
+void WriteLogRecord(uint16_t k) {
+  StoreRecordAt(k, Slot(k));
   NoteStored(k);
+  if (Shared.stored) Shared.stored({k});
 }
 
 void TrackVisit() {
@@ -133,8 +138,15 @@ void PreserveDamagedLog() {
 }
 
 void RewriteLogFile(const std::string& path) {
+  // A follower's .LOG is written record by record as the QSOs come, and
+  // holds more than its slots: it is never rewritten from them.
+  if (path == Entry.files.log && Shared.on && Shared.station.empty()) return;
   if (path == Entry.files.log) PreserveDamagedLog();
   WriteFileAtomic(path, LogFileBytes());
+  if (path != Entry.files.log || !Shared.stored) return;
+  std::vector<uint16_t> all;
+  for (uint16_t k = 1; k < Log.NewQsoNr; ++k) all.push_back(k);
+  Shared.stored(all);
 }
 
 std::string JournalFileName() { return Entry.files.journal; }
@@ -165,12 +177,14 @@ void WriteLogRecords(const std::vector<uint16_t>& ks) {
     for (uint16_t k : ks) changes.push_back({k, Slot(k)});
     StoreQsoChanges(Entry.files.log, JournalFileName(), changes);
     for (uint16_t k : ks) NoteStored(k);
+    if (Shared.stored) Shared.stored(ks);
     return;
   }
   std::vector<JournalEntry> entries;
   for (uint16_t k : ks) entries.push_back({k, AsString(SerializeQso(Slot(k)))});
   StoreThroughJournal(LogJournal, Entry.files.log, JournalFileName(), entries);
   for (uint16_t k : ks) NoteStored(k);
+  if (Shared.stored) Shared.stored(ks);
 }
 
 namespace {

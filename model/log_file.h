@@ -21,6 +21,9 @@ void RenewLogGeneration();
 // format a new record is appended and one already stored changes through the
 // journal.
 void WriteLogRecord(uint16_t k);
+// Store q as record k of the .LOG, in the contest's format, synced; the
+// slots are not touched (a follower's QSOs past its loaded log).
+void StoreRecordAt(uint16_t k, const QsoRecord& q);
 // The size of one record of the log's format.
 size_t LogRecordSize();
 // Fill log's slots 1.. from the .LOG's bytes in its format (at most

@@ -104,6 +104,10 @@ struct RunOptions {
   int rigModel = 0;
   std::string rigDevice;
   int rigBaud = 0;
+  // --share nats://HOST:PORT, --station NAME, --follow: the shared contest.
+  std::string shareUrl;
+  std::string station;
+  bool follow = false;
   // --cluster HOST:PORT: the DX cluster node (empty host: none).
   std::string clusterHost;
   std::string clusterPort;

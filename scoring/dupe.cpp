@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/text.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 #include "scoring/contest_rules.h"
 
@@ -51,6 +52,17 @@ DupeFacts FindDupes(std::string_view call, std::string_view band, std::optional<
     facts.onBand[b] = dupeHere;
     if (dupeHere) facts.dupe = true;
   }
+  for (size_t i = 0; i < Shared.others.size(); ++i) {
+    const OtherQso& o = Shared.others[i];
+    if (o.wiped || !IsLiveRecord(o.record)) continue;
+    const uint8_t b = BandIndexOf(o.record.BAND.view());
+    if (b == 0 || CallForDupe(o.record.CALL.view()) != wanted) continue;
+    const bool dupeHere = o.record.BAND.view() == band && (!mode || o.record.Mode == *mode);
+    if (facts.otherOnBand[b] && !dupeHere) continue;
+    facts.other[b] = static_cast<uint32_t>(i + 1);
+    facts.otherOnBand[b] = dupeHere;
+    if (dupeHere) facts.dupe = true;
+  }
   return facts;
 }
 
@@ -70,9 +82,11 @@ std::vector<DupeQso> FindAllDupes(const ContestLog& log, uint16_t count, bool pe
   return dupes;
 }
 
-std::string DupeListLine(const QsoRecord& q, bool withMode) {
-  std::string line = RightAligned(q.NR.view(), 4);
-  line += "   ";
+namespace {
+
+// Everything of a dupe list line after its first seven columns.
+std::string DupeListTail(const QsoRecord& q, bool withMode) {
+  std::string line;
   line += DottedDate(q.DATE.view());
   line += ' ';
   line += q.UTC.view();
@@ -92,4 +106,16 @@ std::string DupeListLine(const QsoRecord& q, bool withMode) {
   line += ' ';
   line += q.DXCC.view();
   return line;
+}
+
+}  // namespace
+
+std::string DupeListLine(const QsoRecord& q, bool withMode) {
+  return RightAligned(q.NR.view(), 4) + "   " + DupeListTail(q, withMode);
+}
+
+std::string OtherDupeListLine(std::string_view station, const QsoRecord& q, bool withMode) {
+  std::string mark = "@" + std::string(station.substr(0, 5));
+  mark.resize(7, ' ');
+  return mark + DupeListTail(q, withMode);
 }

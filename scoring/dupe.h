@@ -17,8 +17,12 @@ std::string CallForDupe(std::string_view call);
 // The earlier QSOs with a station: for each band the latest of QSOs
 // 1..CurrentQsoNr-1 with the same call for dupe comparison (0 for none), and
 // whether one of them is on the band asked for.
+// In a shared contest the other stations' QSOs count too: other[b] is
+// 1 + the index in Shared.others of the latest of them on band b (0: none).
 struct DupeFacts {
   std::array<uint16_t, 7> latest{};  // by BandIndex
+  std::array<uint32_t, 7> other{};
+  std::array<bool, 7> otherOnBand{};
   std::array<bool, 7> onBand{};      // the latest QSO is on the band asked for
   bool dupe = false;
 };
@@ -42,3 +46,6 @@ struct QsoRecord;
 // A QSO as the dupe window lists it: number, date, time, (mode,) call,
 // reports, points, DXCC.
 std::string DupeListLine(const QsoRecord& q, bool withMode = false);
+// Another station's QSO so: "@" and its station's name (up to 5
+// characters) instead of the number.
+std::string OtherDupeListLine(std::string_view station, const QsoRecord& q, bool withMode = false);

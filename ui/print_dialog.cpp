@@ -119,7 +119,8 @@ void AskPrintValues() {
 void PrintLogDialog() {
   AskPrintValues();
   std::string file;
-  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, ContestTally, ContestTally.Totals(),
+  const Tally tally = EntryTally();
+  WritePrintedLog(file, LoggedQsos(), Params, PrintDialog, tally, tally.Totals(),
                   ProgramUtcNow());
   WriteExportFile(Entry.files.printed, file);
   // After the printed log: failing to keep the values must not cost it.

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "model/colours.h"
 #include "model/layout.h"
+#include "model/shared_log.h"
 #include "model/state.h"
 #include "scoring/dupe.h"
 #include "scoring/tally.h"
@@ -46,13 +47,24 @@ void DrawDupeWindow(const DupeFacts& facts) {
     if (NeededMarks[b]) WriteChar('\x01');
   }
   for (uint8_t b = 1; b <= 6; ++b) {
-    if (facts.latest[b] == 0) continue;
-    const QsoRecord& q = Slot(facts.latest[b]);
-    TextColor(facts.onBand[b] ? Colour::DupeOnBand : Colour::LowerText);
+    // This station's own QSO first; else another station's, marked with its name.
+    std::string line;
+    bool onBand = false;
+    if (facts.latest[b] != 0) {
+      line = DupeListLine(Slot(facts.latest[b]), ActiveRules().modePerQso);
+      onBand = facts.onBand[b];
+    } else if (facts.other[b] != 0 && facts.other[b] <= Shared.others.size()) {
+      const OtherQso& o = Shared.others[facts.other[b] - 1];
+      line = OtherDupeListLine(o.station, o.record, ActiveRules().modePerQso);
+      onBand = facts.otherOnBand[b];
+    } else {
+      continue;
+    }
+    TextColor(onBand ? Colour::DupeOnBand : Colour::LowerText);
     // Clear the row first, so that a shorter later QSO leaves nothing of an earlier one.
     GotoXY(ListColumn, b);
     ClearToEndOfLine();
-    WriteText(DupeListLine(q, ActiveRules().modePerQso).substr(0, ListWidth));
+    WriteText(line.substr(0, ListWidth));
   }
   SelectLogWindow();
   if (facts.dupe) {

@@ -7,6 +7,8 @@
 #include "model/colours.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "model/shared_log.h"
+#include "scoring/merged_scoring.h"
 #include "scoring/station_db.h"
 #include "ui/screen_regions.h"
 
@@ -53,7 +55,13 @@ void DrawStatsFrame() {
   At(2, 4, "BAN QSO MULT  POI");
 }
 
-void DrawStatistics(uint16_t qsoCount) { DrawStatistics(ContestTally, qsoCount); }
+void DrawStatistics(uint16_t qsoCount) {
+  // A shared contest shows the merged log's figures.
+  if (!Shared.on) return DrawStatistics(ContestTally, qsoCount);
+  const Tally merged = MergedTally();
+  const ScoreFigures f = merged.Totals();
+  DrawStatistics(merged, static_cast<uint16_t>(f.totalQsos + f.qsos[1]));
+}
 
 void DrawStatistics(const Tally& tally, uint16_t qsoCount) {
   const ScoreFigures f = tally.Totals();
