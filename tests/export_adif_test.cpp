@@ -119,17 +119,18 @@ std::string ReadWithNpmReader(const std::string& bytes, bool& skipped, std::stri
     return {};
   }
   const std::string dir = ReaderDir();
-  if (!fs::exists(dir + "/node_modules/adif-parser-ts/package.json")) {
-    fs::create_directories(dir);
-    const std::string log = Shell("cd '" + dir +
-                                      "' && timeout 120 npm install --no-audit --no-fund --ignore-scripts "
-                                      "--fetch-retries=0 --fetch-timeout=20000 adif-parser-ts@0.7.7 2>&1",
-                                  status);
-    if (status != 0 || !fs::exists(dir + "/node_modules/adif-parser-ts/package.json")) {
-      skipped = true;
-      why = "SKIPPED: the npm registry is not reachable for adif-parser-ts:\n" + log;
-      return {};
-    }
+  // Under a lock: the tests of this program run at the same time, and one
+  // must not read the reader while another still installs it.
+  fs::create_directories(dir);
+  const std::string log = Shell("cd '" + dir + "' && flock install.lock sh -c '"
+                                "test -e node_modules/adif-parser-ts/package.json || "
+                                "timeout 120 npm install --no-audit --no-fund --ignore-scripts "
+                                "--fetch-retries=0 --fetch-timeout=20000 adif-parser-ts@0.7.7' 2>&1",
+                                status);
+  if (status != 0 || !fs::exists(dir + "/node_modules/adif-parser-ts/package.json")) {
+    skipped = true;
+    why = "SKIPPED: the npm registry is not reachable for adif-parser-ts:\n" + log;
+    return {};
   }
   const std::string file = dir + "/test-" + std::to_string(::getpid()) + ".adi";
   {
