@@ -1,6 +1,5 @@
 #include "net/share_link.h"
 
-#include <dlfcn.h>
 #include <nats/nats.h>
 
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "console/dynamic_library.h"
 #include "net/shared_qso.h"
 
 namespace {
@@ -52,8 +52,7 @@ constexpr const char* NatsSoname = "libnats.so.3.4";
 
 template <class F>
 void Resolve(void* lib, const char* name, F& f, std::string& problem) {
-  f = reinterpret_cast<F>(::dlsym(lib, name));
-  if (f == nullptr && problem.empty()) problem = std::string(NatsSoname) + " lacks " + name;
+  ResolveFunction(lib, NatsSoname, name, f, problem);
 }
 
 // Loaded once, never closed: the library keeps threads of its own.
@@ -61,12 +60,8 @@ const Nats* LoadNats(std::string& problem) {
   static Nats calls{};
   static std::string why;
   static const bool loaded = [] {
-    void* lib = ::dlopen(NatsSoname, RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-      const char* e = ::dlerror();
-      why = std::string("the NATS library cannot be loaded: ") + (e ? e : NatsSoname);
-      return false;
-    }
+    void* lib = OpenDynamicLibrary(NatsSoname, "the NATS library", why);
+    if (lib == nullptr) return false;
     Nats& c = calls;
     Resolve(lib, "natsOptions_Create", c.optionsCreate, why);
     Resolve(lib, "natsOptions_SetURL", c.setUrl, why);
